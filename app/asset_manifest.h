@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace drift {
+
+/// Every image and sound file the game loads, by the names the game uses.
+const std::vector<std::string>& assetManifest();
+
+/// The manifest's files that are missing under assetDir, in manifest order.
+std::vector<std::string> missingAssets(const std::string& assetDir);
+
+}  // namespace drift

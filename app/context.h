@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ad_client.h"
+
+namespace drift {
+
+class VirtualClock;
+class Timers;
+class Trace;
+class Physics;
+class Audio;
+class Documents;
+class Tweens;
+class Director;
+class GameState;
+class TextMeasurer;
+struct LevelRecord;
+
+/// The one object every scene gets instead of reaching for globals: the platform services, the
+/// scene machinery and the process-wide state.
+struct Context {
+    VirtualClock& clock;
+    Timers& timers;
+    Trace& trace;
+    Physics& physics;
+    Audio& audio;
+    Documents& documents;
+    AdClient& ads;
+    Tweens& tweens;
+    Director& director;
+    GameState& state;
+    const TextMeasurer& fonts;
+    AdSettings adSettings;
+    /// The level layout, loaded and checked at start-up.
+    const std::vector<LevelRecord>& layout;
+    /// Height of the visible screen in content units (more than 320 on screens taller than 3:2).
+    std::function<float()> visibleHeight;
+};
+
+}  // namespace drift

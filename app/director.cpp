@@ -1,0 +1,87 @@
+#include "app/director.h"
+
+#include <algorithm>
+
+#include "platform/trace.h"
+#include "platform/tweens.h"
+#include "platform/virtual_clock.h"
+
+namespace drift {
+
+Director::~Director() { shutdown(); }
+
+void Director::registerScene(const std::string& name, Factory factory) { factories_[name] = std::move(factory); }
+
+void Director::step(Scene& scene, const char* stepName) {
+    ctx_->trace.emit("scene", {{"scene", scene.name()}, {"step", stepName}});
+}
+
+bool Director::gotoScene(const std::string& name, Effect effect, int ms) {
+    if (changing()) return false;
+    auto factory = factories_.find(name);
+    if (factory == factories_.end()) return false;
+    const int duration = effect == Effect::Fade ? std::max(ms, 0) : 0;
+    ctx_->trace.emit("goto", {{"scene", name}, {"effect", effect == Effect::Fade ? "fade" : "none"}, {"ms", duration}});
+
+    ++entryCount_;
+    changeStartMs_ = ctx_->clock.nowMs();
+    changeMs_ = duration;
+    if (current_) {
+        step(*current_, "hideBefore");
+        current_->hideBefore();
+        leaving_ = std::move(current_);
+    }
+    std::unique_ptr<Scene> entering = factory->second(*ctx_);
+    current_ = std::move(entering);
+    step(*current_, "load");
+    current_->load();
+    step(*current_, "create");
+    current_->create();
+    step(*current_, "showBefore");
+    current_->showBefore();
+    if (duration == 0) finishChange();
+    return true;
+}
+
+void Director::advance(int64_t nowMs) {
+    if (changeStartMs_ >= 0 && nowMs - changeStartMs_ >= changeMs_) finishChange();
+}
+
+void Director::finishChange() {
+    changeStartMs_ = -1;
+    if (leaving_) {
+        step(*leaving_, "hideAfter");
+        leaving_->hideAfter();
+        removeScene(leaving_);
+    }
+    if (current_) {
+        step(*current_, "showAfter");
+        current_->showAfter();
+    }
+}
+
+void Director::removeScene(std::unique_ptr<Scene>& scene) {
+    step(*scene, "destroy");
+    scene->destroy();
+    for (auto& object : scene->view().objects()) ctx_->tweens.cancel(*object);
+    scene.reset();
+}
+
+float Director::fadeDarkness(int64_t nowMs) const {
+    if (changeStartMs_ < 0 || changeMs_ <= 0) return 0;
+    const float progress = std::clamp(static_cast<float>(nowMs - changeStartMs_) / changeMs_, 0.0f, 1.0f);
+    return progress < 0.5f ? progress * 2 : (1 - progress) * 2;
+}
+
+bool Director::showingLeaving(int64_t nowMs) const {
+    if (changeStartMs_ < 0 || changeMs_ <= 0 || !leaving_) return false;
+    return (nowMs - changeStartMs_) * 2 < changeMs_;
+}
+
+void Director::shutdown() {
+    if (leaving_) removeScene(leaving_);
+    if (current_) removeScene(current_);
+    changeStartMs_ = -1;
+}
+
+}  // namespace drift

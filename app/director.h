@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/scene.h"
+
+namespace drift {
+
+enum class Effect { Fade, None };
+
+/// The scene machinery: the table of scenes by name, and the one way to change scene.
+///
+/// A change from A to B runs: A hideBefore; B load, create, showBefore (its first step condemns
+/// every other scene); the fade; A hideAfter and A destroy (A stays on screen while the fade runs and
+/// is removed when it ends); B showAfter. While a change is under way the director accepts no other
+/// request and the game takes no touches, so one touch can never enter a scene twice.
+class Director {
+public:
+    using Factory = std::function<std::unique_ptr<Scene>(Context&)>;
+    static constexpr int fadeMs = 800;
+
+    Director() = default;
+    ~Director();
+    /// Gives the director the context it hands to every scene it builds; before any change.
+    void attach(Context& context) { ctx_ = &context; }
+
+    void registerScene(const std::string& name, Factory factory);
+    bool hasScene(const std::string& name) const { return factories_.count(name) != 0; }
+
+    /// Requests a change of scene. Returns false (and does nothing) when another change is under
+    /// way or no such scene exists yet.
+    bool gotoScene(const std::string& name, Effect effect = Effect::Fade, int ms = fadeMs);
+    /// Advances the fade to the clock's time; completes the change when it has run its length.
+    void advance(int64_t nowMs);
+
+    bool changing() const { return leaving_ != nullptr || changeStartMs_ >= 0; }
+    /// The scene being shown or entered: the one that gets touches and that is drawn.
+    Scene* current() const { return current_.get(); }
+    /// The scene being left while the fade runs, or null.
+    Scene* leaving() const { return leaving_.get(); }
+    /// Darkness of the fade over the content, 0 (none) to 1 (black): the old scene darkens during
+    /// the first half and the new one brightens during the second.
+    float fadeDarkness(int64_t nowMs) const;
+    /// True while the first half of the fade is showing the scene being left.
+    bool showingLeaving(int64_t nowMs) const;
+    /// Counts accepted changes of scene; tells one entry of a scene from the next.
+    uint64_t entryCount() const { return entryCount_; }
+    /// Removes every scene at the end of the run.
+    void shutdown();
+
+private:
+    void step(Scene& scene, const char* step);
+    void finishChange();
+    void removeScene(std::unique_ptr<Scene>& scene);
+
+    Context* ctx_ = nullptr;
+    std::map<std::string, Factory> factories_;
+    std::unique_ptr<Scene> current_;
+    std::unique_ptr<Scene> leaving_;
+    int64_t changeStartMs_ = -1;
+    int changeMs_ = 0;
+    uint64_t entryCount_ = 0;
+};
+
+}  // namespace drift

@@ -1,0 +1,242 @@
+#include "app/game.h"
+
+#include "app/asset_manifest.h"
+#include "app/scene_table.h"
+#include "level/layout_loader.h"
+#include "platform/user_paths.h"
+
+namespace drift {
+
+namespace {
+const char* phaseName(TouchPhase phase) {
+    return phase == TouchPhase::Began ? "began" : phase == TouchPhase::Moved ? "moved" : "ended";
+}
+
+// A default used only when the settings file has no value for a key.
+AdSettings fallbackAdSettings() { return AdSettings{}; }
+}  // namespace
+
+Game::Game(GameOptions options) : options_(std::move(options)) {
+    assetDir_ = options_.rootDir + "/assets";
+}
+
+Game::~Game() {
+    if (director_) director_->shutdown();
+    trace_.flush();
+}
+
+bool Game::startUp(std::string& error) {
+    if (!options_.traceFile.empty() && !trace_.open(options_.traceFile)) {
+        error = "cannot write the trace file " + options_.traceFile;
+        return false;
+    }
+    const std::vector<std::string> missing = missingAssets(assetDir_);
+    if (!missing.empty()) {
+        error = "missing asset file " + assetDir_ + "/" + missing.front();
+        if (missing.size() > 1) error += " (and " + std::to_string(missing.size() - 1) + " more)";
+        return false;
+    }
+    const std::optional<std::string> fontPath = Fonts::findBoldFont();
+    if (!fontPath) {
+        error = "no usable font: fontconfig finds no bold sans-serif font (install fonts-dejavu-core)";
+        return false;
+    }
+    std::string fontError;
+    if (!fonts_.open(*fontPath, fontError)) {
+        error = "no usable font: " + fontError;
+        return false;
+    }
+    try {
+        layout_ = loadLayout(options_.rootDir + "/level/level1.json");
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    if (!options_.recordFile.empty() && !recorder_.open(options_.recordFile)) {
+        error = "cannot write the record file " + options_.recordFile;
+        return false;
+    }
+
+    std::unique_ptr<AudioBackend> backend;
+    if (!options_.headless) {
+        std::string windowError;
+        window_ = GameWindow::open("driftblock", assetDir_, fonts_, windowError);
+        if (!window_) {
+            error = "cannot open the window: " + windowError;
+            return false;
+        }
+        std::string audioError;
+        backend = makeMixerAudio(audioError);  // no sound card: play on silently
+    }
+    if (!backend) backend = makeSilentAudio();
+    audio_ = std::make_unique<Audio>(std::move(backend), assetDir_, &trace_);
+
+    std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    documents_ = std::make_unique<Documents>(dataDir, &trace_);
+    ads_ = std::make_unique<AdClient>(timers_, clock_, &trace_);
+    AdSettings adSettings = loadAdSettings(assetDir_ + "/adSettings.json", fallbackAdSettings());
+    if (!dataDir.empty()) adSettings = loadAdSettings(dataDir + "/adSettings.json", adSettings);
+
+    director_ = std::make_unique<Director>();
+    GameWindow* window = window_.get();
+    context_ = std::unique_ptr<Context>(new Context{
+        clock_, timers_, trace_, physics_, *audio_, *documents_, *ads_, tweens_, *director_,
+        state_, fonts_, adSettings, layout_, [window] {
+            return window ? window->visibleHeight() : visibleHeightFor(defaultWindowWidth, defaultWindowHeight);
+        }});
+    director_->attach(*context_);
+    registerScenes(*director_);
+
+    hideStatusBar();
+    state_.setMostrarInterstitial("no");
+    director_->gotoScene("menu", Effect::None, 0);
+    return true;
+}
+
+void Game::script(std::vector<ScriptedTouch> touches) {
+    script_ = std::move(touches);
+    scriptNext_ = 0;
+}
+
+void Game::deliverDueScript() {
+    const int64_t now = clock_.nowMs();
+    while (scriptNext_ < script_.size() && script_[scriptNext_].ms <= now) {
+        const ScriptedTouch& t = script_[scriptNext_++];
+        switch (t.phase) {
+            case ScriptedTouch::Phase::Down: touch(TouchPhase::Began, t.x, t.y); break;
+            case ScriptedTouch::Phase::Move: touch(TouchPhase::Moved, t.x, t.y); break;
+            case ScriptedTouch::Phase::Up: touch(TouchPhase::Ended, t.x, t.y); break;
+            case ScriptedTouch::Phase::Tap:
+                touch(TouchPhase::Began, t.x, t.y);
+                touch(TouchPhase::Ended, t.x, t.y);
+                break;
+        }
+    }
+}
+
+void Game::touch(TouchPhase phase, float x, float y) {
+    recorder_.record(clock_.nowMs(), phase, x, y);
+    const char* target = nullptr;
+    std::string targetName;
+    bool tapped = false;
+
+    if (phase == TouchPhase::Began) fingerDown_ = true;
+    // A touch that closes the interstitial belongs to the advert until the finger lifts.
+    if (phase == TouchPhase::Began && ads_->closeInterstitialOnTouch()) swallowingTouch_ = true;
+    Scene* scene = director_->current();
+    if (swallowingTouch_) {
+        targetName = "adInterstitial";
+        target = targetName.c_str();
+    } else if (scene && !director_->changing()) {
+        const TouchEvent event{phase, x, y};
+        auto& objects = scene->view().objects();
+        // Touch events go to the topmost visible object under the finger that takes them, and on
+        // down while nobody reports them as handled.
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+            DisplayObject& object = **it;
+            if (!object.onTouch || !object.visible || object.removed || !object.contains(x, y)) continue;
+            auto handler = object.onTouch;
+            if (handler(event)) {
+                targetName = object.name;
+                target = targetName.c_str();
+                break;
+            }
+            if (director_->changing()) break;
+        }
+        // Taps: a touch that goes down and comes up again on the same object.
+        if (!director_->changing() || phase == TouchPhase::Began) {
+            DisplayObject* tapObject = nullptr;
+            for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+                DisplayObject& object = **it;
+                if (object.onTap && object.visible && !object.removed && object.contains(x, y)) {
+                    tapObject = &object;
+                    break;
+                }
+            }
+            if (phase == TouchPhase::Began) {
+                tapCandidate_ = tapObject;
+                tapEntry_ = director_->entryCount();
+            } else if (phase == TouchPhase::Ended) {
+                if (tapObject && tapObject == tapCandidate_ && tapEntry_ == director_->entryCount() &&
+                    !director_->changing()) {
+                    targetName = tapObject->name;
+                    target = targetName.c_str();
+                    tapped = true;
+                    auto handler = tapObject->onTap;
+                    handler();
+                }
+                tapCandidate_ = nullptr;
+            }
+        }
+    }
+    if (phase == TouchPhase::Ended) {
+        swallowingTouch_ = false;
+        fingerDown_ = false;
+        if (!tapped) tapCandidate_ = nullptr;
+    }
+    trace_.emit("touch", {{"phase", phaseName(phase)},
+                          {"x", x},
+                          {"y", y},
+                          {"target", target ? nlohmann::json(targetName) : nlohmann::json(nullptr)},
+                          {"tap", tapped}});
+}
+
+void Game::frame() {
+    if (frameHook_) frameHook_(*this);
+    deliverDueScript();
+    if (window_) {
+        std::vector<InputEvent> events;
+        if (!window_->poll(events)) quitRequested_ = true;
+        for (const InputEvent& e : events) touch(e.phase, e.x, e.y);
+    }
+    clock_.advanceFrame();
+    const int64_t now = clock_.nowMs();
+    timers_.runDue(now);
+    tweens_.advance(now);
+    director_->advance(now);
+    ads_->advance(now);
+    if (!director_->changing()) physics_.step();
+    takeScreenshots();
+    if (window_) window_->present(frameContent());
+}
+
+FrameContent Game::frameContent() const {
+    FrameContent content;
+    const int64_t now = clock_.nowMs();
+    const Scene* shown = director_->showingLeaving(now) ? director_->leaving() : director_->current();
+    content.view = shown ? &shown->view() : nullptr;
+    content.fadeDarkness = director_->fadeDarkness(now);
+    content.ads = ads_.get();
+    return content;
+}
+
+void Game::takeScreenshots() {
+    const int64_t now = clock_.nowMs();
+    for (auto it = options_.screenshots.begin(); it != options_.screenshots.end();) {
+        if (it->first <= now) {
+            std::string error;
+            if (!saveScreenshot(frameContent(), assetDir_, fonts_, it->second, error))
+                std::fprintf(stderr, "driftblock: screenshot %s not saved: %s\n", it->second.c_str(), error.c_str());
+            it = options_.screenshots.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int Game::run() {
+    // Headless runs without --until stop ten seconds after the last scripted touch.
+    std::optional<int64_t> until = options_.untilMs;
+    if (!until && options_.headless) until = (script_.empty() ? 0 : script_.back().ms) + 10000;
+    while (!quitRequested_) {
+        if (until && clock_.nowMs() >= *until) break;
+        frame();
+        if (window_ && !quitRequested_) window_->waitForNextFrame();
+    }
+    director_->shutdown();
+    trace_.emit("quit");
+    trace_.flush();
+    return 0;
+}
+
+}  // namespace drift

@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/context.h"
+#include "app/director.h"
+#include "app/game_state.h"
+#include "app/input_script.h"
+#include "level/level_record.h"
+#include "platform/ad_client.h"
+#include "platform/audio.h"
+#include "platform/documents.h"
+#include "platform/fonts.h"
+#include "platform/physics.h"
+#include "platform/timers.h"
+#include "platform/trace.h"
+#include "platform/tweens.h"
+#include "platform/virtual_clock.h"
+#include "platform/window.h"
+
+namespace drift {
+
+/// How one run of the game is set up (the command line's options).
+struct GameOptions {
+    std::string rootDir;  ///< where assets/ and level/ are
+    std::string dataDir;  ///< documents directory; empty: the per-user data directory
+    bool headless = false;
+    std::string inputFile, recordFile, traceFile;
+    std::optional<int64_t> untilMs;
+    std::vector<std::pair<int64_t, std::string>> screenshots;
+};
+
+/// The whole program: start-up, the frame loop and the routing of touches.
+///
+/// Each frame, in this order: deliver the input due, advance the virtual clock by 1000/30 ms, run
+/// the due timers, advance glides and the scene fade, step the physics world (not while a scene
+/// change is under way) with its contact rules, then draw.
+class Game {
+public:
+    explicit Game(GameOptions options);
+    ~Game();
+
+    /// Loads and checks everything start-up needs and shows the menu. False, with a message that
+    /// names what is missing, when the game cannot start.
+    bool startUp(std::string& error);
+    /// Runs frames until the window is closed or the --until time is reached. Returns the exit code.
+    int run();
+    /// Runs one frame.
+    void frame();
+    /// Delivers one finger event now, as the touch input of the device would.
+    void touch(TouchPhase phase, float x, float y);
+    /// Queues scripted touches, delivered at their times.
+    void script(std::vector<ScriptedTouch> touches);
+    /// Called at the start of every frame, before scripted input (the autoplayer plugs in here).
+    void setFrameHook(std::function<void(Game&)> hook) { frameHook_ = std::move(hook); }
+
+    Context& context() { return *context_; }
+    int64_t nowMs() const { return clock_.nowMs(); }
+    Director& director() { return *director_; }
+    GameState& state() { return state_; }
+    Physics& physics() { return physics_; }
+    const std::string& assetDir() const { return assetDir_; }
+
+private:
+    void deliverDueScript();
+    void takeScreenshots();
+    FrameContent frameContent() const;
+
+    GameOptions options_;
+    std::string assetDir_;
+    VirtualClock clock_;
+    Trace trace_{clock_};
+    Timers timers_;
+    Physics physics_;
+    Tweens tweens_{&physics_};
+    Fonts fonts_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Documents> documents_;
+    std::unique_ptr<AdClient> ads_;
+    GameState state_{&trace_};
+    std::vector<LevelRecord> layout_;
+    std::unique_ptr<GameWindow> window_;
+    std::unique_ptr<Context> context_;
+    std::unique_ptr<Director> director_;
+    InputRecorder recorder_;
+
+    std::vector<ScriptedTouch> script_;
+    size_t scriptNext_ = 0;
+    std::function<void(Game&)> frameHook_;
+
+    // Tap recognition: the object a touch went down on, in the scene entry it belongs to.
+    const DisplayObject* tapCandidate_ = nullptr;
+    uint64_t tapEntry_ = 0;
+    bool swallowingTouch_ = false;
+    bool fingerDown_ = false;
+    bool quitRequested_ = false;
+};
+
+}  // namespace drift

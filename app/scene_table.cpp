@@ -1,0 +1,28 @@
+#include "app/scene_table.h"
+
+#include "app/director.h"
+#include "level/level_scene.h"
+#include "screens/about.h"
+#include "screens/celebration_screen.h"
+#include "screens/fail_screen.h"
+#include "screens/menu.h"
+#include "screens/practice_arena.h"
+#include "screens/statistics_screen.h"
+
+namespace drift {
+
+void registerScenes(Director& director) {
+    director.registerScene("menu", makeMenuScene);
+    director.registerScene("about", makeAboutScene);
+    director.registerScene("level1", [](Context& ctx) { return makeLevelScene(ctx, PlayMode::Normal); });
+    director.registerScene("blindLevel", [](Context& ctx) { return makeLevelScene(ctx, PlayMode::Blind); });
+    director.registerScene("howTo", makePracticeScene);
+    director.registerScene("fail", [](Context& ctx) { return makeFailScene(ctx, PlayMode::Normal); });
+    director.registerScene("blindFail", [](Context& ctx) { return makeFailScene(ctx, PlayMode::Blind); });
+    director.registerScene("100Percent", [](Context& ctx) { return makeCelebrationScene(ctx, PlayMode::Normal); });
+    director.registerScene("blind100Percent", [](Context& ctx) { return makeCelebrationScene(ctx, PlayMode::Blind); });
+    director.registerScene("stats", [](Context& ctx) { return makeStatisticsScene(ctx, PlayMode::Normal); });
+    director.registerScene("blindStats", [](Context& ctx) { return makeStatisticsScene(ctx, PlayMode::Blind); });
+}
+
+}  // namespace drift

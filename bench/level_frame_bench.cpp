@@ -1,0 +1,149 @@
+// The cost of one frame of the running level against the same bodies in a bare Box2D world, so
+// the overhead of our layer (contact rules, deferred work, display sync, timers) reads as a ratio.
+#include <benchmark/benchmark.h>
+
+#include <box2d/box2d.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/game.h"
+#include "level/layout_loader.h"
+#include "level/level_objects.h"
+
+namespace drift {
+namespace {
+
+// A stretch of play short enough that the block is still alive at its end, with a few pushes.
+constexpr int stretchFrames = 90;
+
+std::string benchDataDir() {
+    const auto dir = std::filesystem::temp_directory_path() / "driftblock-bench";
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+std::unique_ptr<Game> levelShown() {
+    GameOptions options;
+    options.rootDir = DRIFTBLOCK_SOURCE_DIR;
+    options.dataDir = benchDataDir();
+    options.headless = true;
+    auto game = std::make_unique<Game>(options);
+    std::string error;
+    if (!game->startUp(error)) return nullptr;
+    game->director().gotoScene("level1");
+    while (game->director().changing()) game->frame();
+    return game;
+}
+
+void playStretch(Game& game) {
+    for (int frame = 0; frame < stretchFrames; ++frame) {
+        if (frame % 15 == 5) game.touch(TouchPhase::Began, frame % 30 == 5 ? 458.0f : 22.0f, 240);
+        if (frame % 15 == 6) game.touch(TouchPhase::Ended, frame % 30 == 6 ? 458.0f : 22.0f, 240);
+        game.frame();
+    }
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = levelShown();
+        if (!game) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        state.ResumeTiming();
+        playStretch(*game);
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * stretchFrames);
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same bodies as the level builds, with the same shapes, materials and states.
+struct BareWorld {
+    b2World world{b2Vec2(0, 9.8f)};
+    b2Body* block = nullptr;
+
+    b2Body* add(b2BodyType type, float x, float y, float rotation, const b2Shape& shape, float density,
+                float friction, float bounce, bool sensor, float gravityScale, bool awake, bool active) {
+        b2BodyDef def;
+        def.type = type;
+        def.position.Set(x / 30, y / 30);
+        def.angle = rotation * b2_pi / 180;
+        def.gravityScale = gravityScale;
+        def.awake = awake;
+        def.enabled = active;
+        b2Body* body = world.CreateBody(&def);
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        fixture.density = density;
+        fixture.friction = friction;
+        fixture.restitution = bounce;
+        fixture.isSensor = sensor;
+        body->CreateFixture(&fixture);
+        return body;
+    }
+    static b2PolygonShape box(float width, float height) {
+        b2PolygonShape shape;
+        shape.SetAsBox(width / 60, height / 60);
+        return shape;
+    }
+
+    explicit BareWorld(const std::vector<LevelRecord>& layout) {
+        world.SetAllowSleeping(false);
+        add(b2_dynamicBody, 240, -595, 0, box(480, 50), 200, 10, 0, true, 0.008f, false, false);
+        const float panels[4][3] = {{0, 355, 180}, {480, 355, 0}, {0, -30, 180}, {480, -30, 0}};
+        for (auto& p : panels) add(b2_staticBody, p[0], p[1], p[2], box(90, 380), 30, 0.1f, 0, false, 1, true, true);
+        for (const LevelRecord& r : layout) {
+            const KindParameters& kind = *kindParameters(r.kind);
+            b2PolygonShape polygon;
+            b2CircleShape circle;
+            const b2Shape* shape = &polygon;
+            if (kind.shape == ShapeKind::Circle) {
+                circle.m_radius = r.width / 60.0f;
+                shape = &circle;
+            } else if (kind.shape == ShapeKind::Polygon) {
+                const b2Vec2 points[3] = {{0, -8 / 30.0f}, {8 / 30.0f, 8 / 30.0f}, {-8 / 30.0f, 8 / 30.0f}};
+                polygon.Set(points, 3);
+            } else {
+                polygon = box(static_cast<float>(r.width), static_cast<float>(r.height));
+            }
+            add(b2_dynamicBody, static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.rotation), *shape,
+                levelObjectDensity(r), kind.friction, kind.bounce, kind.hazard || r.waiting,
+                static_cast<float>(r.gravityScale), !r.waiting, !(r.waiting && kind.hazard));
+        }
+        const float walls[5][4] = {{360, 0, 100, 1}, {-40, 180, 100, 1}, {360, 0, 100, 1}, {-40, 180, 100, 1}, {-220, 180, 20, 1}};
+        for (auto& w : walls) add(b2_staticBody, 240, w[0], w[1], box(390, w[2]), 30, 0.1f, 0, true, 1, true, true);
+        block = add(b2_dynamicBody, 150, 70, 0, box(20, 20), 1, 10, 0, false, 3, true, true);
+    }
+};
+
+void BM_BareBox2DFrame(benchmark::State& state) {
+    const std::vector<LevelRecord> layout = loadLayout(std::string(DRIFTBLOCK_SOURCE_DIR) + "/level/level1.json");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bare = std::make_unique<BareWorld>(layout);
+        state.ResumeTiming();
+        for (int frame = 0; frame < stretchFrames; ++frame) {
+            if (frame % 15 == 5) {
+                const float side = frame % 30 == 5 ? 1.0f : -1.0f;
+                bare->block->ApplyForce(b2Vec2(50 * side, -180), bare->block->GetPosition(), true);
+                bare->block->ApplyTorque(2.4f * side, true);
+            }
+            bare->world.Step(1.0f / 30, 8, 3);
+        }
+        state.PauseTiming();
+        bare.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * stretchFrames);
+}
+BENCHMARK(BM_BareBox2DFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+}  // namespace drift
+
+BENCHMARK_MAIN();

@@ -1,0 +1,162 @@
+#include "level/layout_loader.h"
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "level/layout_checker.h"
+
+namespace drift {
+
+namespace {
+
+using nlohmann::json;
+
+/// Reads the fields of one record, turning every problem into a LayoutError that names the file,
+/// the record and the field.
+class RecordReader {
+public:
+    RecordReader(const std::string& path, std::size_t index, const json& record)
+        : path_(path), index_(index), record_(record) {}
+
+    void setName(const std::string& name) { name_ = name; }
+
+    [[noreturn]] void fail(const std::string& field, const std::string& problem) const {
+        std::string where = path_ + ": record " + std::to_string(index_);
+        if (!name_.empty()) where += " (" + name_ + ")";
+        throw LayoutError(where + ": field '" + field + "' " + problem);
+    }
+
+    const json* find(const char* field) const {
+        auto it = record_.find(field);
+        return it == record_.end() ? nullptr : &*it;
+    }
+
+    const json& require(const char* field) const {
+        const json* value = find(field);
+        if (!value) fail(field, "is missing");
+        return *value;
+    }
+
+    std::string text(const char* field) const { return asText(field, require(field)); }
+
+    std::string asText(const char* field, const json& value) const {
+        if (!value.is_string()) fail(field, "must be a string, not " + std::string(value.type_name()));
+        return value.get<std::string>();
+    }
+
+    int integer(const char* field) const {
+        const json& value = require(field);
+        if (value.is_number_unsigned()) {
+            if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) fail(field, "is out of range");
+            return static_cast<int>(value.get<std::uint64_t>());
+        }
+        if (!value.is_number_integer()) fail(field, "must be an integer, not " + describe(value));
+        const std::int64_t number = value.get<std::int64_t>();
+        if (number < INT_MIN || number > INT_MAX) fail(field, "is out of range");
+        return static_cast<int>(number);
+    }
+
+    double number(const char* field) const {
+        const json& value = require(field);
+        if (!value.is_number()) fail(field, "must be a number, not " + describe(value));
+        const double number = value.get<double>();
+        if (!std::isfinite(number)) fail(field, "must be a finite number");
+        return number;
+    }
+
+    bool flag(const char* field) const { return asFlag(field, require(field)); }
+
+    bool asFlag(const char* field, const json& value) const {
+        if (!value.is_boolean()) fail(field, "must be true or false, not " + describe(value));
+        return value.get<bool>();
+    }
+
+    /// One of the given words.
+    std::string word(const char* field, const json& value, std::initializer_list<const char*> allowed) const {
+        const std::string text = asText(field, value);
+        std::string list;
+        for (const char* word : allowed) {
+            if (text == word) return text;
+            list += std::string(list.empty() ? "" : ", ") + "\"" + word + "\"";
+        }
+        fail(field, "is \"" + text + "\", expected one of " + list);
+    }
+
+private:
+    static std::string describe(const json& value) {
+        if (value.is_number_float()) return "the fraction " + value.dump();
+        return std::string(value.type_name());
+    }
+
+    const std::string& path_;
+    std::size_t index_;
+    const json& record_;
+    std::string name_;
+};
+
+LevelRecord readRecord(const std::string& path, std::size_t index, const json& value) {
+    if (!value.is_object())
+        throw LayoutError(path + ": record " + std::to_string(index) + ": must be a JSON object, not " +
+                          value.type_name());
+    RecordReader reader(path, index, value);
+    LevelRecord record;
+    record.name = reader.text("name");
+    reader.setName(record.name);
+    record.kind = reader.word("kind", reader.require("kind"), {"blueWall", "blueCircle", "orangeTriangle", "cheaterBlock"});
+    record.width = reader.integer("width");
+    record.height = reader.integer("height");
+    record.x = reader.integer("x");
+    record.y = reader.integer("y");
+    record.rotation = reader.integer("rotation");
+    if (const json* direction = reader.find("direction"))
+        record.direction = reader.word("direction", *direction, {"Down", "Up"});
+    if (const json* isEven = reader.find("isEven")) record.isEven = reader.asFlag("isEven", *isEven);
+    if (const json* myName = reader.find("myName")) record.myName = reader.asText("myName", *myName);
+    record.visible = reader.flag("visible");
+    record.gravityScale = reader.number("gravityScale");
+    record.waiting = reader.word("state", reader.require("state"), {"running", "waiting"}) == "waiting";
+    record.batch = reader.text("batch");
+    return record;
+}
+
+}  // namespace
+
+std::vector<LevelRecord> readLayoutRecords(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) throw LayoutError(path + ": is a directory, not a layout file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LayoutError(path + ": cannot open the layout file");
+    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw LayoutError(path + ": cannot read the layout file");
+
+    json document;
+    try {
+        document = json::parse(content);
+    } catch (const json::parse_error& e) {
+        throw LayoutError(path + ": invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+    } catch (const json::exception& e) {
+        throw LayoutError(path + ": invalid JSON: " + e.what());
+    }
+    if (!document.is_array())
+        throw LayoutError(path + ": the layout must be a JSON array of records, not " +
+                          std::string(document.type_name()));
+
+    std::vector<LevelRecord> records;
+    records.reserve(document.size());
+    for (std::size_t i = 0; i < document.size(); ++i) records.push_back(readRecord(path, i, document[i]));
+    return records;
+}
+
+std::vector<LevelRecord> loadLayout(const std::string& path) {
+    std::vector<LevelRecord> records = readLayoutRecords(path);
+    const std::vector<std::string> violations = checkLayout(records);
+    if (!violations.empty()) throw LayoutError(path + ": " + violations.front());
+    return records;
+}
+
+}  // namespace drift

@@ -1,0 +1,142 @@
+#include "level/level_scene.h"
+
+#include "app/game_state.h"
+#include "level/arena.h"
+#include "level/contact_rules.h"
+#include "level/level_objects.h"
+#include "platform/audio.h"
+#include "platform/documents.h"
+#include "platform/physics.h"
+#include "stats/number_text.h"
+#include "stats/statistics_store.h"
+
+namespace drift {
+
+namespace {
+
+const Color hudColour{0, 0.7f, 0.9f};
+constexpr int hudFontSize = 19;
+
+class LevelScene : public Scene {
+public:
+    LevelScene(Context& ctx, PlayMode mode)
+        : Scene(ctx, mode == PlayMode::Normal ? "level1" : "blindLevel"),
+          mode_(mode),
+          store_(ctx.documents, mode),
+          rules_(ctx, store_, mode,
+                 mode == PlayMode::Normal ? LevelExits{"fail", "100Percent"} : LevelExits{"blindFail", "blind100Percent"},
+                 [this](int delayMs, std::function<void()> action) { after(delayMs, std::move(action)); }) {}
+
+    void load() override {
+        ctx.physics.start();
+        ctx.physics.pause();
+        store_.startAttempt(saved(), ctx.state.attempt);
+    }
+
+    void create() override {
+        GameState& state = ctx.state;
+        state.jumpSound = ctx.audio.loadSound("Audio/jump.mp3");
+        state.moveSound = ctx.audio.loadSound("Audio/move.ogg");
+        state.explosionSound = ctx.audio.loadSound("Audio/explosion.wav");
+        state.finishSound = ctx.audio.loadSound("Audio/finishLine.wav");
+        state.backgroundMusic = ctx.audio.loadStream(blind() ? "Audio/backgroundMusic.wav" : "Audio/backgroundMusic.mp3");
+
+        View& v = view();
+        DisplayObject& finishLine = createFinishLine(v);
+        v.newText("attempt", wholeNumberText(state.attempt.currentAttempt), hudFontSize, hudColour, 100, 30);
+        DisplayObject& completion = v.newText("completion", "0%", hudFontSize, hudColour, 380, 30);
+        if (blind()) createBlindMessage(v);
+        const SidePanels panels = createSidePanels(ctx, v);
+
+        for (const LevelRecord& record : ctx.layout) {
+            DisplayObject& object = createLevelObject(v, ctx.physics, record, blind());
+            objects_.all.push_back(&object);
+            objects_.records.push_back(&record);
+            objects_.byName[record.name] = &object;
+            objects_.batches[record.batch].push_back(&object);
+            if (kindParameters(record.kind)->hazard) objects_.hazards.insert(&object);
+        }
+
+        const SpikeWalls walls = createSpikeWalls(ctx, v);
+        DisplayObject& specialSensor = v.newImage("spikeWall5", "spikeWall2.png", 390, 20, 240, -220);
+        specialSensor.rotation = 180;
+        specialSensor.visible = false;
+        specialSensor.myName = "spikeWall5";
+        BodyDef sensorDef;
+        sensorDef.type = BodyType::Static;
+        sensorDef.density = 30;
+        sensorDef.friction = 0.1f;
+        sensorDef.sensor = true;
+        ctx.physics.addBody(specialSensor, sensorDef);
+
+        DisplayObject& block = createPlayerBlock(ctx, v, 150, 70);
+        attachControls(ctx, panels, block);
+        rules_.attach(objects_, walls, specialSensor, finishLine, block, completion);
+    }
+
+    void showAfter() override {
+        if (ctx.state.soundOn()) {
+            if (ctx.state.audioRewind().value_or(false))
+                ctx.audio.resumeAll();
+            else
+                ctx.audio.play(ctx.state.backgroundMusic, "backgroundMusic");
+        }
+        ctx.physics.start();
+        ctx.physics.setGravity(0, 9.8f);
+    }
+
+    void hideBefore() override {
+        store_.leaveLevel(saved());
+        ctx.audio.stopAll();
+        ctx.audio.rewindAll();
+        const bool rewound = ctx.audio.rewindAll();
+        ctx.state.setAudioRewind(rewound);
+    }
+
+private:
+    bool blind() const { return mode_ == PlayMode::Blind; }
+    SavedStatistics& saved() { return blind() ? ctx.state.savedBlind : ctx.state.saved; }
+
+    DisplayObject& createFinishLine(View& v) {
+        DisplayObject& line = v.newImage("finishLine", "finishLine.png", 480, 50, 240, -595);
+        line.direction = "Down";
+        line.visible = false;
+        BodyDef def;
+        def.type = BodyType::Dynamic;
+        def.density = 200;
+        def.friction = 10;
+        def.bounce = 0;
+        def.sensor = true;
+        def.gravityScale = 0.008f;
+        def.awake = false;
+        def.active = false;
+        ctx.physics.addBody(line, def);
+        return line;
+    }
+
+    // The blind level's message rises out of view and is swallowed by the top wall like any
+    // object drifting up; it counts nothing and wakes nothing.
+    void createBlindMessage(View& v) {
+        DisplayObject& message = v.newText("blindMessage", "Same level just blind!", hudFontSize, hudColour, 240, 40);
+        message.direction = "Up";
+        BodyDef def;
+        def.type = BodyType::Dynamic;
+        def.density = 30;
+        def.friction = 0.1f;
+        def.bounce = 0;
+        def.sensor = true;
+        def.gravityScale = -0.1f;
+        ctx.physics.addBody(message, def);
+    }
+
+    PlayMode mode_;
+    StatisticsStore store_;
+    ContactRules rules_;
+    LevelObjects objects_;
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> makeLevelScene(Context& ctx, PlayMode mode) { return std::make_unique<LevelScene>(ctx, mode); }
+
+}  // namespace drift

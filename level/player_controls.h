@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "platform/display.h"
+
+namespace drift {
+
+struct Context;
+
+/// The four controls of the side panels.
+enum class Control { JumpLeft, JumpRight, MoveLeft, MoveRight };
+
+/// Gives the player block the control's one push: the force at the block's centre (newtons) and,
+/// for a jump, the torque (newton-metres, positive clockwise), with the control's sound when sound
+/// is on. The force acts for a single physics step.
+void applyControl(Context& ctx, DisplayObject& block, Control control);
+
+/// The touch handler of a side panel: it acts on the event with which a touch begins and reports
+/// every event of the touch as handled, so nothing beneath the panel receives it.
+void attachControl(Context& ctx, DisplayObject& panel, DisplayObject& block, Control control);
+
+}  // namespace drift

@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace drift {
+
+class Trace;
+
+/// What actually makes sound: SDL_mixer in a window, nothing in a headless run.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    /// Loads a file under assets/; returns a backend handle, or -1 when it cannot be loaded.
+    virtual int loadSound(const std::string& path) = 0;
+    virtual int loadStream(const std::string& path) = 0;
+    virtual void playSound(int handle) = 0;
+    virtual void playStream(int handle) = 0;
+    virtual void stopAll() = 0;
+    /// Rewinds every sound and stream to its start; true when it succeeded.
+    virtual bool rewindAll() = 0;
+    virtual void resumeAll() = 0;
+};
+
+/// A backend that plays nothing and whose every operation succeeds.
+std::unique_ptr<AudioBackend> makeSilentAudio();
+
+/// The game's audio: short sounds and streams, each played once. Every call is traced, so a
+/// headless run shows exactly what a window run would have played.
+class Audio {
+public:
+    struct Handle {
+        int id = -1;
+        bool stream = false;
+        std::string file;
+    };
+
+    Audio(std::unique_ptr<AudioBackend> backend, std::string assetDir, Trace* trace);
+
+    Handle loadSound(const std::string& file);
+    Handle loadStream(const std::string& file);
+    /// Plays the sound or stream once from its start; name is the game's name for it.
+    void play(const Handle& handle, const std::string& name);
+    void stopAll();
+    bool rewindAll();
+    void resumeAll();
+
+private:
+    std::unique_ptr<AudioBackend> backend_;
+    std::string assetDir_;
+    Trace* trace_;
+};
+
+}  // namespace drift

@@ -1,0 +1,116 @@
+#include "platform/display.h"
+
+#include <cmath>
+
+#include "platform/physics.h"
+#include "platform/trace.h"
+
+namespace drift {
+
+namespace {
+constexpr float contentWidth = 480;
+constexpr float contentHeight = 320;
+constexpr float degreesToRadians = 3.14159265358979323846f / 180.0f;
+}  // namespace
+
+void DisplayObject::setText(const std::string& text) {
+    text_ = text;
+    if (view_) {
+        if (view_->measurer_) view_->measurer_->measure(text_, fontSize, width, height);
+        view_->traceText(*this);
+    }
+}
+
+bool DisplayObject::contains(float px, float py) const {
+    float cx = x, cy = y;
+    if (anchorTopLeft) {
+        cx = x + width / 2;
+        cy = y + height / 2;
+    }
+    // Turn the point back by the object's rotation so the test is against an upright box.
+    const float angle = -rotation * degreesToRadians;
+    const float dx = px - cx, dy = py - cy;
+    const float ux = dx * std::cos(angle) - dy * std::sin(angle);
+    const float uy = dx * std::sin(angle) + dy * std::cos(angle);
+    return std::fabs(ux) <= width / 2 && std::fabs(uy) <= height / 2;
+}
+
+View::View(std::string sceneName, Trace* trace, Physics* physics, const TextMeasurer* measurer)
+    : sceneName_(std::move(sceneName)), trace_(trace), physics_(physics), measurer_(measurer) {}
+
+View::~View() {
+    if (physics_)
+        for (auto& object : objects_) physics_->removeBody(*object);
+}
+
+DisplayObject& View::insert(std::unique_ptr<DisplayObject> object) {
+    object->view_ = this;
+    objects_.push_back(std::move(object));
+    return *objects_.back();
+}
+
+DisplayObject& View::newImage(const std::string& name, const std::string& file, float width, float height,
+                              float x, float y) {
+    auto object = std::make_unique<DisplayObject>();
+    object->name = name;
+    object->kind = ObjectKind::Image;
+    object->imageFile = file;
+    object->width = width;
+    object->height = height;
+    object->x = x;
+    object->y = y;
+    return insert(std::move(object));
+}
+
+DisplayObject& View::newBackground(const std::string& file) {
+    DisplayObject& object = newImage("background", file, contentWidth, contentHeight, 0, 0);
+    object.anchorTopLeft = true;
+    return object;
+}
+
+DisplayObject& View::newText(const std::string& name, const std::string& text, int fontSize, Color color,
+                             float x, float y) {
+    auto owned = std::make_unique<DisplayObject>();
+    owned->name = name;
+    owned->kind = ObjectKind::Text;
+    owned->fontSize = fontSize;
+    owned->color = color;
+    owned->x = x;
+    owned->y = y;
+    DisplayObject& object = insert(std::move(owned));
+    object.setText(text);
+    return object;
+}
+
+DisplayObject& View::newShape(const std::string& name, float width, float height, float x, float y) {
+    auto object = std::make_unique<DisplayObject>();
+    object->name = name;
+    object->kind = ObjectKind::Shape;
+    object->width = width;
+    object->height = height;
+    object->x = x;
+    object->y = y;
+    object->visible = false;
+    return insert(std::move(object));
+}
+
+DisplayObject* View::find(const std::string& name) const {
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+        if ((*it)->name == name) return it->get();
+    return nullptr;
+}
+
+void View::remove(DisplayObject& object) {
+    if (object.removed) return;
+    object.removed = true;
+    object.visible = false;
+    object.onTouch = nullptr;
+    object.onTap = nullptr;
+    if (physics_) physics_->removeBody(object);
+}
+
+void View::traceText(const DisplayObject& object) const {
+    if (trace_) trace_->emit("text", {{"scene", sceneName_}, {"name", object.name}, {"text", object.text_}});
+}
+
+}  // namespace drift

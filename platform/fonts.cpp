@@ -1,0 +1,66 @@
+#include "platform/fonts.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+namespace drift {
+
+Fonts::~Fonts() {
+    for (auto& [size, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+    if (ttfStarted_) TTF_Quit();
+}
+
+std::optional<std::string> Fonts::findBoldFont() {
+    if (!FcInit()) return std::nullopt;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:bold"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::optional<std::string> path;
+    FcChar8* file = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+        path = reinterpret_cast<const char*>(file);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return path;
+}
+
+bool Fonts::open(const std::string& path, std::string& error) {
+    if (!ttfStarted_) {
+        if (TTF_Init() != 0) {
+            error = TTF_GetError();
+            return false;
+        }
+        ttfStarted_ = true;
+    }
+    path_ = path;
+    if (!font(19)) {
+        error = "cannot open font " + path + ": " + TTF_GetError();
+        return false;
+    }
+    return true;
+}
+
+_TTF_Font* Fonts::font(int size) const {
+    auto it = fonts_.find(size);
+    if (it != fonts_.end()) return it->second;
+    // Fonts are opened at twice their size so text stays sharp at the window's usual scale of 2.
+    TTF_Font* font = TTF_OpenFont(path_.c_str(), size * 2);
+    fonts_[size] = font;
+    return font;
+}
+
+void Fonts::measure(const std::string& text, int fontSize, float& width, float& height) const {
+    width = height = 0;
+    TTF_Font* f = font(fontSize);
+    if (!f || text.empty()) return;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0) {
+        width = w / 2.0f;
+        height = h / 2.0f;
+    }
+}
+
+}  // namespace drift

@@ -1,0 +1,34 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/display.h"
+
+struct _TTF_Font;
+
+namespace drift {
+
+/// The system's bold font, found through fontconfig and opened with SDL_ttf at each size the game
+/// uses. Also measures texts, in content units (one point of font size is one content unit).
+class Fonts : public TextMeasurer {
+public:
+    ~Fonts() override;
+
+    /// Finds the system's bold sans font; nothing when fontconfig knows none.
+    static std::optional<std::string> findBoldFont();
+    /// Opens the font file; false (with a reason in error) when it cannot be used.
+    bool open(const std::string& path, std::string& error);
+    const std::string& path() const { return path_; }
+
+    /// The font at a size, opened on first use; null when it cannot be opened.
+    _TTF_Font* font(int size) const;
+    void measure(const std::string& text, int fontSize, float& width, float& height) const override;
+
+private:
+    std::string path_;
+    mutable std::map<int, _TTF_Font*> fonts_;
+    bool ttfStarted_ = false;
+};
+
+}  // namespace drift

@@ -1,0 +1,44 @@
+#include "platform/letterbox.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/window.h"
+
+namespace drift {
+
+Letterbox letterboxFor(int windowWidth, int windowHeight) {
+    const int w = std::max(windowWidth, 1);
+    const int h = std::max(windowHeight, 1);
+    Letterbox box;
+    box.scale = std::min(w / Letterbox::contentWidth, h / Letterbox::contentHeight);
+    box.width = std::clamp(static_cast<int>(std::lround(Letterbox::contentWidth * box.scale)), 1, w);
+    box.height = std::clamp(static_cast<int>(std::lround(Letterbox::contentHeight * box.scale)), 1, h);
+    box.x = (w - box.width) / 2;
+    box.y = (h - box.height) / 2;
+    return box;
+}
+
+float visibleHeightOf(const Letterbox& box, int windowHeight) {
+    return std::max(windowHeight, 1) / box.scale;
+}
+
+float visibleHeightFor(int windowWidth, int windowHeight) {
+    return visibleHeightOf(letterboxFor(windowWidth, windowHeight), windowHeight);
+}
+
+ContentPoint windowToContent(const Letterbox& box, float windowX, float windowY) {
+    // Measured against the rounded rectangle actually drawn, so a click on the content's last
+    // pixel column maps to the content's right edge.
+    ContentPoint p;
+    p.x = (windowX - box.x) * Letterbox::contentWidth / box.width;
+    p.y = (windowY - box.y) * Letterbox::contentHeight / box.height;
+    return p;
+}
+
+ContentPoint fingerToContent(const Letterbox& box, int windowWidth, int windowHeight, float fingerX,
+                             float fingerY) {
+    return windowToContent(box, fingerX * std::max(windowWidth, 1), fingerY * std::max(windowHeight, 1));
+}
+
+}  // namespace drift

@@ -1,0 +1,39 @@
+#pragma once
+
+namespace drift {
+
+/// Where the 480 x 320 content area lands in a window: a rectangle in whole window pixels that
+/// keeps the content's proportions, fits the window whole and is centred in it. What lies outside
+/// it are the black bands.
+struct Letterbox {
+    /// Size of the content area in content units.
+    static constexpr float contentWidth = 480;
+    static constexpr float contentHeight = 320;
+
+    int x = 0, y = 0;           ///< top-left corner of the content area, window pixels
+    int width = 0, height = 0;  ///< size of the content area, window pixels
+    float scale = 0;            ///< window pixels per content unit
+};
+
+/// A point in content units (x right, y down, origin at the content area's top-left corner).
+struct ContentPoint {
+    float x = 0, y = 0;
+};
+
+/// The letterbox for a window of the given size in pixels. Sizes below one pixel count as one, so
+/// a minimised window still gives a usable (tiny) letterbox and no division by zero.
+Letterbox letterboxFor(int windowWidth, int windowHeight);
+
+/// Height of the visible screen in content units: the window's height over the letterbox scale.
+/// It exceeds 320 when the window is taller than 3:2.
+float visibleHeightOf(const Letterbox& box, int windowHeight);
+
+/// Maps a point in window pixels into content units. Points in the bands map outside
+/// 0..480 x 0..320; they are still valid points.
+ContentPoint windowToContent(const Letterbox& box, float windowX, float windowY);
+
+/// Maps a finger position, normalised to the window (0..1 on each axis), into content units.
+ContentPoint fingerToContent(const Letterbox& box, int windowWidth, int windowHeight, float fingerX,
+                             float fingerY);
+
+}  // namespace drift

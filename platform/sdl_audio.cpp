@@ -1,0 +1,128 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/window.h"
+
+namespace drift {
+
+namespace {
+
+constexpr int sampleRate = 44100;
+constexpr int outputChannels = 2;
+constexpr int chunkSamples = 1024;
+// Enough mixing channels that a burst of jumps and moves never has to wait for a free one.
+constexpr int mixingChannels = 16;
+
+/// Short sounds are Mix_Chunks on whichever mixing channel is free; streams are Mix_Music,
+/// of which SDL_mixer plays one at a time. Everything plays once.
+class MixerAudio : public AudioBackend {
+public:
+    ~MixerAudio() override {
+        if (opened_) {
+            Mix_HaltChannel(-1);
+            Mix_HaltMusic();
+            for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
+            for (Mix_Music* music : streams_) Mix_FreeMusic(music);
+            Mix_CloseAudio();
+        }
+        if (mixStarted_) Mix_Quit();
+        if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool start(std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = std::string("cannot start SDL audio: ") + SDL_GetError();
+            return false;
+        }
+        audioStarted_ = true;
+        // The game's sounds come as mp3 and ogg as well as wav (wav needs no decoder library).
+        const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
+        const int got = Mix_Init(wanted);
+        mixStarted_ = got != 0;
+        if ((got & wanted) != wanted) {
+            error = std::string("SDL_mixer cannot decode ") +
+                    ((got & MIX_INIT_MP3) ? "ogg" : (got & MIX_INIT_OGG) ? "mp3" : "mp3 and ogg") + ": " +
+                    Mix_GetError();
+            return false;
+        }
+        if (Mix_OpenAudio(sampleRate, MIX_DEFAULT_FORMAT, outputChannels, chunkSamples) != 0) {
+            error = std::string("cannot open an audio device: ") + Mix_GetError();
+            return false;
+        }
+        opened_ = true;
+        Mix_AllocateChannels(mixingChannels);
+        return true;
+    }
+
+    int loadSound(const std::string& path) override {
+        auto known = soundHandles_.find(path);
+        if (known != soundHandles_.end()) return known->second;
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) return -1;
+        chunks_.push_back(chunk);
+        return soundHandles_[path] = static_cast<int>(chunks_.size()) - 1;
+    }
+
+    int loadStream(const std::string& path) override {
+        auto known = streamHandles_.find(path);
+        if (known != streamHandles_.end()) return known->second;
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        if (!music) return -1;
+        streams_.push_back(music);
+        return streamHandles_[path] = static_cast<int>(streams_.size()) - 1;
+    }
+
+    void playSound(int handle) override {
+        if (handle < 0 || handle >= static_cast<int>(chunks_.size())) return;
+        // With every channel busy the sound is dropped, as a phone drops one past its voices.
+        Mix_PlayChannel(-1, chunks_[handle], 0);
+    }
+
+    void playStream(int handle) override {
+        if (handle < 0 || handle >= static_cast<int>(streams_.size())) return;
+        Mix_PlayMusic(streams_[handle], 0);
+    }
+
+    void stopAll() override {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+
+    bool rewindAll() override {
+        // Short sounds always start from their beginning; only the stream has a position.
+        Mix_RewindMusic();
+        return true;
+    }
+
+    void resumeAll() override {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+
+private:
+    bool audioStarted_ = false;
+    bool mixStarted_ = false;
+    bool opened_ = false;
+    // Scenes load their sounds again on every visit: each file is decoded once and its handle
+    // handed out again, so a long session does not pile up copies of the same sound. Handles
+    // stay valid for the backend's life.
+    std::vector<Mix_Chunk*> chunks_;
+    std::vector<Mix_Music*> streams_;
+    std::map<std::string, int> soundHandles_;
+    std::map<std::string, int> streamHandles_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> makeMixerAudio(std::string& error) {
+    auto audio = std::make_unique<MixerAudio>();
+    if (!audio->start(error)) return nullptr;
+    return audio;
+}
+
+}  // namespace drift

@@ -1,0 +1,260 @@
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "platform/content_renderer.h"
+#include "platform/frame_pacer.h"
+#include "platform/letterbox.h"
+#include "platform/virtual_clock.h"
+#include "platform/window.h"
+
+namespace drift {
+
+namespace {
+
+// The target texture holds the content area at twice its size, so texts and images stay sharp
+// at the window's usual scale.
+constexpr int targetScale = 2;
+
+// Desktop keys stand in for a finger on one of the four side panels.
+struct KeyPanel {
+    SDL_Scancode key;
+    float x, y;
+};
+constexpr float leftPanelX = 22, rightPanelX = 458, upperPanelY = 80, lowerPanelY = 240;
+// Scancodes name key positions, so the keys sit in the same place on every keyboard layout.
+constexpr KeyPanel keyPanels[] = {
+    {SDL_SCANCODE_Q, leftPanelX, lowerPanelY},      // jump left
+    {SDL_SCANCODE_E, rightPanelX, lowerPanelY},     // jump right
+    {SDL_SCANCODE_A, leftPanelX, upperPanelY},      // move left
+    {SDL_SCANCODE_D, rightPanelX, upperPanelY},     // move right
+    {SDL_SCANCODE_LEFT, leftPanelX, upperPanelY},   // move left
+    {SDL_SCANCODE_RIGHT, rightPanelX, upperPanelY}, // move right
+};
+
+const KeyPanel* panelFor(SDL_Scancode key) {
+    for (const KeyPanel& panel : keyPanels)
+        if (panel.key == key) return &panel;
+    return nullptr;
+}
+
+class SdlWindow : public GameWindow {
+public:
+    SdlWindow(std::string assetDir, const Fonts& fonts) : assetDir_(std::move(assetDir)), fonts_(fonts) {}
+
+    ~SdlWindow() override {
+        content_.reset();
+        if (target_) SDL_DestroyTexture(target_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool start(const std::string& title, std::string& error) {
+        // Touches come as finger events only, and the mouse as mouse events only, so one press
+        // is never delivered twice.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot start SDL video: ") + SDL_GetError();
+            return false;
+        }
+        videoStarted_ = true;
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, defaultWindowWidth,
+                                   defaultWindowHeight, SDL_WINDOW_RESIZABLE);
+        if (!window_) {
+            error = std::string("cannot create the window: ") + SDL_GetError();
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, static_cast<int>(Letterbox::contentWidth) / 2,
+                                 static_cast<int>(Letterbox::contentHeight) / 2);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) {
+            error = std::string("cannot create a renderer: ") + SDL_GetError();
+            return false;
+        }
+        // Smooth scaling for the one copy of the content area into the window.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        return makeTextures(error);
+    }
+
+    bool poll(std::vector<InputEvent>& events) override {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event, events);
+        return open_;
+    }
+
+    void present(const FrameContent& frame) override {
+        if (!target_) {
+            std::string error;
+            if (!makeTextures(error)) return;
+        }
+        SDL_SetRenderTarget(renderer_, target_);
+        content_->drawContent(frame, static_cast<float>(targetScale));
+        SDL_SetRenderTarget(renderer_, nullptr);
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+        content_->drawLetterboxed(target_, frame, width, height);
+        SDL_RenderPresent(renderer_);
+        reportImageErrors();
+    }
+
+    float visibleHeight() const override {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        return visibleHeightFor(width, height);
+    }
+
+    void waitForNextFrame() override {
+        const uint64_t due = pacer_.nextDue(SDL_GetPerformanceCounter());
+        const uint64_t ticksPerMs = std::max<uint64_t>(SDL_GetPerformanceFrequency() / 1000, 1);
+        for (uint64_t now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
+            const uint64_t leftMs = (due - now) / ticksPerMs;
+            // Sleep most of the wait and spin only through the last millisecond, which a sleep
+            // could overshoot.
+            if (leftMs >= 2) SDL_Delay(static_cast<Uint32>(leftMs - 1));
+        }
+    }
+
+private:
+    enum class Source { None, Mouse, Finger, Key };
+
+    bool makeTextures(std::string& error) {
+        content_.reset();
+        if (target_) SDL_DestroyTexture(target_);
+        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                    static_cast<int>(Letterbox::contentWidth) * targetScale,
+                                    static_cast<int>(Letterbox::contentHeight) * targetScale);
+        if (!target_) {
+            error = std::string("cannot create the content texture: ") + SDL_GetError();
+            return false;
+        }
+        content_ = std::make_unique<ContentRenderer>(renderer_, assetDir_, fonts_);
+        reportedImageErrors_ = 0;
+        return true;
+    }
+
+    void reportImageErrors() {
+        const std::vector<std::string>& errors = content_->imageErrors();
+        for (; reportedImageErrors_ < errors.size(); ++reportedImageErrors_)
+            std::fprintf(stderr, "driftblock: %s\n", errors[reportedImageErrors_].c_str());
+    }
+
+    Letterbox letterbox(int& width, int& height) const {
+        SDL_GetWindowSize(window_, &width, &height);
+        return letterboxFor(width, height);
+    }
+
+    void emitWindowPoint(std::vector<InputEvent>& events, TouchPhase phase, int x, int y) {
+        int width = 0, height = 0;
+        const Letterbox box = letterbox(width, height);
+        const ContentPoint p = windowToContent(box, static_cast<float>(x), static_cast<float>(y));
+        events.push_back(InputEvent{phase, p.x, p.y});
+    }
+
+    void emitFingerPoint(std::vector<InputEvent>& events, TouchPhase phase, float x, float y) {
+        int width = 0, height = 0;
+        const Letterbox box = letterbox(width, height);
+        const ContentPoint p = fingerToContent(box, width, height, x, y);
+        events.push_back(InputEvent{phase, p.x, p.y});
+    }
+
+    // The game takes one touch at a time: whichever of mouse, finger or key goes down first owns
+    // the touch until it comes up, and the others are ignored meanwhile. A second key is the one
+    // exception: it ends the held key's touch and starts its own, so quick key presses that
+    // overlap still each give a push.
+    void handle(const SDL_Event& event, std::vector<InputEvent>& events) {
+        switch (event.type) {
+            case SDL_QUIT:
+                open_ = false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+                if (source_ != Source::None) break;
+                source_ = Source::Mouse;
+                emitWindowPoint(events, TouchPhase::Began, event.button.x, event.button.y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which == SDL_TOUCH_MOUSEID || source_ != Source::Mouse) break;
+                emitWindowPoint(events, TouchPhase::Moved, event.motion.x, event.motion.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+                if (source_ != Source::Mouse) break;
+                source_ = Source::None;
+                emitWindowPoint(events, TouchPhase::Ended, event.button.x, event.button.y);
+                break;
+            case SDL_FINGERDOWN:
+                if (source_ != Source::None) break;
+                source_ = Source::Finger;
+                fingerId_ = event.tfinger.fingerId;
+                emitFingerPoint(events, TouchPhase::Began, event.tfinger.x, event.tfinger.y);
+                break;
+            case SDL_FINGERMOTION:
+                if (source_ != Source::Finger || event.tfinger.fingerId != fingerId_) break;
+                emitFingerPoint(events, TouchPhase::Moved, event.tfinger.x, event.tfinger.y);
+                break;
+            case SDL_FINGERUP:
+                if (source_ != Source::Finger || event.tfinger.fingerId != fingerId_) break;
+                source_ = Source::None;
+                emitFingerPoint(events, TouchPhase::Ended, event.tfinger.x, event.tfinger.y);
+                break;
+            case SDL_KEYDOWN: {
+                if (event.key.repeat) break;
+                const KeyPanel* panel = panelFor(event.key.keysym.scancode);
+                if (!panel || source_ == Source::Mouse || source_ == Source::Finger) break;
+                if (source_ == Source::Key)
+                    events.push_back(InputEvent{TouchPhase::Ended, heldKey_->x, heldKey_->y});
+                source_ = Source::Key;
+                heldKey_ = panel;
+                events.push_back(InputEvent{TouchPhase::Began, panel->x, panel->y});
+                break;
+            }
+            case SDL_KEYUP:
+                if (source_ != Source::Key || event.key.keysym.scancode != heldKey_->key) break;
+                source_ = Source::None;
+                events.push_back(InputEvent{TouchPhase::Ended, heldKey_->x, heldKey_->y});
+                heldKey_ = nullptr;
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                // Every texture lost its pixels with the graphics device; they are made again
+                // before the next frame. (A lost target alone needs nothing: every frame redraws it.)
+                content_.reset();
+                if (target_) SDL_DestroyTexture(target_);
+                target_ = nullptr;
+                break;
+            default:
+                break;
+        }
+    }
+
+    std::string assetDir_;
+    const Fonts& fonts_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* target_ = nullptr;
+    std::unique_ptr<ContentRenderer> content_;
+    size_t reportedImageErrors_ = 0;
+    bool videoStarted_ = false;
+    bool open_ = true;
+
+    Source source_ = Source::None;
+    SDL_FingerID fingerId_ = 0;
+    const KeyPanel* heldKey_ = nullptr;
+
+    FramePacer pacer_{SDL_GetPerformanceFrequency(), VirtualClock::framesPerSecond};
+};
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::open(const std::string& title, const std::string& assetDir,
+                                             const Fonts& fonts, std::string& error) {
+    auto window = std::make_unique<SdlWindow>(assetDir, fonts);
+    if (!window->start(title, error)) return nullptr;
+    return window;
+}
+
+}  // namespace drift

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/virtual_clock.h"
+
+namespace drift {
+
+/// Writes the run's trace as JSON Lines: one object per line with the virtual time "t" and the
+/// event name "ev". A trace that is not open costs nothing.
+class Trace {
+public:
+    explicit Trace(const VirtualClock& clock) : clock_(clock) {}
+    ~Trace();
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+
+    /// Opens the trace file; "-" means standard output. Returns false when it cannot be opened.
+    bool open(const std::string& path);
+    bool enabled() const { return out_ != nullptr; }
+
+    /// Writes one event; fields holds the event's own fields (an object, or null for none).
+    void emit(const char* ev, nlohmann::json fields = nullptr);
+    void flush();
+
+private:
+    const VirtualClock& clock_;
+    std::FILE* out_ = nullptr;
+    bool ownsFile_ = false;
+};
+
+}  // namespace drift

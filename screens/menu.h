@@ -1,0 +1,11 @@
+#pragma once
+#include <memory>
+
+#include "app/scene.h"
+
+namespace drift {
+
+/// The main menu: the two play modes, statistics, practice, about, and the sound switch.
+std::unique_ptr<Scene> makeMenuScene(Context& ctx);
+
+}  // namespace drift

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ad_client.h"
+#include "platform/content_renderer.h"
+#include "platform/display.h"
+#include "platform/fonts.h"
+#include "platform/timers.h"
+#include "platform/virtual_clock.h"
+#include "platform/window.h"
+#include "tests/platform/picture_helpers.h"
+
+namespace drift {
+namespace {
+
+using testing::near;
+using testing::Picture;
+using testing::Rgb;
+
+const Rgb black{0, 0, 0};
+const Rgb blue{30, 60, 220};
+const Rgb green{40, 200, 60};
+const Rgb bannerColour{255, 0, 255};
+
+using Point = std::pair<int, int>;
+
+struct WindowPictureCase {
+    int width, height;
+    Point band;          ///< outside the content area
+    Point content;       ///< inside the content area, clear of the banner
+    Point banner;        ///< on the banner
+    Point besideBanner;  ///< level with the banner, left of it
+    Rgb besideColour;    ///< band or content, whichever lies beside the banner
+    Point block;         ///< where the content point (100, 100) lands
+};
+
+// The window's drawing path, on a software renderer writing into a surface of the window's size.
+class LetterboxedPicture : public ::testing::TestWithParam<WindowPictureCase> {
+protected:
+    void SetUp() override {
+        const std::optional<std::string> fontPath = Fonts::findBoldFont();
+        ASSERT_TRUE(fontPath.has_value());
+        std::string error;
+        ASSERT_TRUE(fonts.open(*fontPath, error)) << error;
+        assetDir = testing::freshPictureDir("assets");
+        testing::writeSolidPng(assetDir + "/blue.png", 8, 8, blue);
+        testing::writeSolidPng(assetDir + "/green.png", 8, 8, green);
+        testing::writeSolidPng(assetDir + "/adBanner.png", 24, 4, bannerColour);
+        view.newBackground("blue.png");
+        view.newImage("block", "green.png", 20, 20, 100, 100);
+    }
+
+    // Draws the frame as the window does: content into a 960 x 640 target, then the letterbox.
+    Picture draw(const FrameContent& frame) {
+        const WindowPictureCase& c = GetParam();
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_RGBA32);
+        EXPECT_NE(surface, nullptr);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        EXPECT_NE(renderer, nullptr) << SDL_GetError();
+        SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 960, 640);
+        EXPECT_NE(target, nullptr) << SDL_GetError();
+        {
+            ContentRenderer content(renderer, assetDir, fonts);
+            SDL_SetRenderTarget(renderer, target);
+            content.drawContent(frame, 2.0f);
+            SDL_SetRenderTarget(renderer, nullptr);
+            content.drawLetterboxed(target, frame, c.width, c.height);
+            SDL_RenderFlush(renderer);
+            EXPECT_TRUE(content.imageErrors().empty());
+        }
+        SDL_DestroyTexture(target);
+        SDL_DestroyRenderer(renderer);
+        return Picture(surface);
+    }
+
+    void showBannerAtTheBottom() {
+        const WindowPictureCase& c = GetParam();
+        ads.init("app", [](const AdEvent&) {});
+        ads.load(AdKind::Banner, "bannerUnit");
+        timers.runDue(1000);
+        ads.show(AdKind::Banner, visibleHeightFor(c.width, c.height) - ads.height());
+        ASSERT_TRUE(ads.bannerShown());
+    }
+
+    FrameContent frame() const { return FrameContent{&view, 0, &ads}; }
+
+    Fonts fonts;
+    View view{"test", nullptr, nullptr, &fonts};
+    VirtualClock clock;
+    Timers timers;
+    AdClient ads{timers, clock, nullptr};
+    std::string assetDir;
+};
+
+#define EXPECT_COLOUR_AT(picture, point, colour)                                                      \
+    EXPECT_TRUE(near((picture).at((point).first, (point).second), (colour), 6))                       \
+        << "at " << (point).first << "," << (point).second << ": " << (picture).at((point).first, (point).second)
+
+TEST_P(LetterboxedPicture, ContentSitsInTheViewportBetweenBlackBands) {
+    const WindowPictureCase& c = GetParam();
+    const Picture picture = draw(frame());
+    ASSERT_TRUE(picture.valid());
+    EXPECT_COLOUR_AT(picture, c.band, black);
+    EXPECT_COLOUR_AT(picture, c.content, blue);
+    EXPECT_COLOUR_AT(picture, c.block, green);
+    // No banner until the advert client shows one: its place shows what lies beside it.
+    EXPECT_COLOUR_AT(picture, c.banner, c.besideColour);
+}
+
+TEST_P(LetterboxedPicture, BannerLiesOnTheBottomEdgeOfTheVisibleScreenCentred) {
+    const WindowPictureCase& c = GetParam();
+    showBannerAtTheBottom();
+    const Picture picture = draw(frame());
+    ASSERT_TRUE(picture.valid());
+    EXPECT_COLOUR_AT(picture, c.banner, bannerColour);
+    EXPECT_COLOUR_AT(picture, c.besideBanner, c.besideColour);
+    EXPECT_COLOUR_AT(picture, (Point{c.width - c.besideBanner.first, c.besideBanner.second}), c.besideColour);
+    EXPECT_COLOUR_AT(picture, (Point{c.width / 2, c.height - 1}), bannerColour);
+    EXPECT_COLOUR_AT(picture, c.content, blue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, LetterboxedPicture,
+    ::testing::Values(
+        // Taller than 3:2: bands above and below, the banner in the lower band (y 690..740, x 240..720).
+        WindowPictureCase{960, 740, {480, 25}, {480, 370}, {480, 715}, {200, 715}, black, {200, 250}},
+        // Wider than 3:2: bands left and right, the banner over the content's bottom
+        // (y 461..500, x 312..688).
+        WindowPictureCase{1000, 500, {60, 250}, {500, 250}, {500, 480}, {250, 480}, blue, {281, 156}},
+        // Portrait: the banner at the window's bottom, far below the content (y 584..600, x 75..225).
+        WindowPictureCase{300, 600, {150, 100}, {150, 300}, {150, 595}, {30, 595}, black, {62, 262}}));
+
+}  // namespace
+}  // namespace drift

@@ -1,0 +1,114 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/window.h"
+#include "tests/platform/picture_helpers.h"
+
+namespace drift {
+namespace {
+
+// A short mono 16-bit PCM tone as a WAV file.
+void writeToneWav(const std::string& path) {
+    const uint32_t rate = 22050, samples = rate / 10;
+    std::vector<int16_t> pcm(samples);
+    for (uint32_t i = 0; i < samples; ++i)
+        pcm[i] = static_cast<int16_t>(8000 * std::sin(2 * 3.14159265 * 440 * i / rate));
+    const uint32_t dataBytes = samples * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    out.write(reinterpret_cast<const char*>(pcm.data()), dataBytes);
+}
+
+// SDL_mixer on SDL's dummy audio driver: it mixes into no sound card.
+class MixerAudio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Never the real sound card, even when the environment names no driver.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        std::string error;
+        audio = makeMixerAudio(error);
+        ASSERT_NE(audio, nullptr) << error;
+        dir = testing::freshPictureDir("sounds");
+        writeToneWav(dir + "/tone.wav");
+        std::ofstream(dir + "/damaged.ogg", std::ios::binary) << "OggS but nothing after it";
+    }
+
+    std::unique_ptr<AudioBackend> audio;
+    std::string dir;
+};
+
+TEST_F(MixerAudio, GameSoundFilesDecodeInEachFormat) {
+    // The game's own sounds: mp3 and ogg short sounds, wav short sounds, and mp3 and wav streams.
+    const std::string audioDir = std::string(DRIFTBLOCK_SOURCE_DIR) + "/assets/Audio/";
+    for (const char* file : {"jump.mp3", "move.ogg", "explosion.wav", "finishLine.wav"}) {
+        ASSERT_TRUE(std::filesystem::exists(audioDir + file)) << "missing asset " << audioDir + file;
+        EXPECT_GE(audio->loadSound(audioDir + file), 0) << file;
+    }
+    for (const char* file : {"backgroundMusic.mp3", "backgroundMusic.wav"}) {
+        ASSERT_TRUE(std::filesystem::exists(audioDir + file)) << "missing asset " << audioDir + file;
+        EXPECT_GE(audio->loadStream(audioDir + file), 0) << file;
+    }
+}
+
+TEST_F(MixerAudio, SoundsAndStreamsLoadPlayAndStop) {
+    const int sound = audio->loadSound(dir + "/tone.wav");
+    const int stream = audio->loadStream(dir + "/tone.wav");
+    ASSERT_GE(sound, 0);
+    ASSERT_GE(stream, 0);
+    audio->playSound(sound);
+    audio->playSound(sound);  // the same sound twice at once, on two channels
+    audio->playStream(stream);
+    audio->stopAll();
+    EXPECT_TRUE(audio->rewindAll());
+    audio->resumeAll();
+    audio->playStream(stream);  // plays again after a stop
+    audio->stopAll();
+}
+
+TEST_F(MixerAudio, LoadingAFileAgainGivesTheSameHandle) {
+    // Scenes load their sounds on every visit; the file is decoded once.
+    const int first = audio->loadSound(dir + "/tone.wav");
+    EXPECT_EQ(audio->loadSound(dir + "/tone.wav"), first);
+    const int stream = audio->loadStream(dir + "/tone.wav");
+    EXPECT_EQ(audio->loadStream(dir + "/tone.wav"), stream);
+}
+
+TEST_F(MixerAudio, MissingOrDamagedFilesGiveNoHandle) {
+    EXPECT_EQ(audio->loadSound(dir + "/absent.wav"), -1);
+    EXPECT_EQ(audio->loadStream(dir + "/absent.mp3"), -1);
+    EXPECT_EQ(audio->loadSound(dir + "/damaged.ogg"), -1);
+    EXPECT_EQ(audio->loadStream(dir + "/damaged.ogg"), -1);
+}
+
+TEST_F(MixerAudio, PlayingAnInvalidHandleIsHarmless) {
+    audio->playSound(-1);
+    audio->playSound(12345);
+    audio->playStream(-1);
+    audio->playStream(12345);
+    EXPECT_TRUE(audio->rewindAll());
+}
+
+}  // namespace
+}  // namespace drift

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/documents.h"
+#include "platform/trace.h"
+#include "platform/virtual_clock.h"
+
+namespace drift {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A directory of its own for every test, emptied before use.
+fs::path freshDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    const fs::path dir = fs::path(::testing::TempDir()) / "driftblock_documents" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+void putFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::optional<std::string> fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct NumberCase {
+    const char* label;
+    std::string text;
+    std::optional<double> expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const NumberCase& c) { return out << c.label; }
+
+class LeadingNumberTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(LeadingNumberTest, ReadsTheNumberTheTextBeginsWith) {
+    const NumberCase& c = GetParam();
+    const std::optional<double> number = leadingNumber(c.text);
+    ASSERT_EQ(number.has_value(), c.expected.has_value()) << "text \"" << c.text << "\"";
+    if (c.expected) {
+        EXPECT_DOUBLE_EQ(*number, *c.expected);
+    }
+}
+
+const std::string manyNines(400, '9');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeadingNumberTest,
+    ::testing::Values(
+        NumberCase{"whole", "12", 12}, NumberCase{"zero", "0", 0}, NumberCase{"negative", "-5", -5},
+        NumberCase{"plusSign", "+3", 3}, NumberCase{"fraction", "7.5", 7.5}, NumberCase{"noIntegerPart", ".5", 0.5},
+        NumberCase{"trailingPoint", "5.", 5}, NumberCase{"exponent", "1e3", 1000},
+        NumberCase{"negativeExponent", "2.5E-1", 0.25}, NumberCase{"fourteenDigits", "6.6666666666667", 6.6666666666667},
+        NumberCase{"exponentWithoutDigits", "5e", 5}, NumberCase{"exponentSignWithoutDigits", "5e+x", 5},
+        NumberCase{"leadingBlanks", " \t\r\n\v\f42", 42}, NumberCase{"leadingZeros", "00042", 42},
+        NumberCase{"lineBreakAfter", "100\n", 100}, NumberCase{"junkAfter", "12abc", 12},
+        NumberCase{"commaAfter", "1,5", 1}, NumberCase{"nulAfter", std::string("12\0junk", 7), 12},
+        NumberCase{"tiny", "1e-400", 0}, NumberCase{"tinyWithLeadingZeros", "0.0001e-400", 0},
+        NumberCase{"zeroWithHugeExponent", "0e999999", 0}, NumberCase{"empty", "", std::nullopt},
+        NumberCase{"blanksOnly", "   ", std::nullopt}, NumberCase{"word", "abc", std::nullopt},
+        NumberCase{"pointOnly", ".", std::nullopt}, NumberCase{"signOnly", "-", std::nullopt},
+        NumberCase{"twoSigns", "+-1", std::nullopt}, NumberCase{"hex", "0x10", std::nullopt},
+        NumberCase{"negativeHex", "-0X1p3", std::nullopt}, NumberCase{"inf", "inf", std::nullopt},
+        NumberCase{"negativeInfinity", "-infinity", std::nullopt}, NumberCase{"nan", "nan", std::nullopt},
+        NumberCase{"hugeDigits", manyNines, std::nullopt}, NumberCase{"hugeExponent", "1e400", std::nullopt},
+        NumberCase{"hugeNegative", "-1e999999999999999999999", std::nullopt},
+        NumberCase{"binary", std::string("\0\xff\x01\x80", 4), std::nullopt},
+        NumberCase{"nulFirst", std::string("\0" "12", 3), std::nullopt},
+        NumberCase{"arabicIndicDigit", "\xd9\xa3", std::nullopt}),
+    [](const ::testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.label); });
+
+class DocumentsTest : public ::testing::Test {
+protected:
+    fs::path dir = freshDir();
+};
+
+TEST_F(DocumentsTest, MissingFileReadsAsNothing) {
+    Documents documents(dir.string(), nullptr);
+    EXPECT_FALSE(documents.readText("currentAttempt.txt"));
+    EXPECT_FALSE(documents.readNumber("currentAttempt.txt"));
+    Documents noDirectory((dir / "not" / "there").string(), nullptr);
+    EXPECT_FALSE(noDirectory.readText("currentAttempt.txt"));
+}
+
+TEST_F(DocumentsTest, ReadsTheWholeContentByteForByte) {
+    const std::string binary("7\0\xff\r\n\x80junk", 10);
+    putFile(dir / "a.txt", binary);
+    putFile(dir / "empty.txt", "");
+    Documents documents(dir.string(), nullptr);
+    EXPECT_EQ(documents.readText("a.txt"), binary);
+    EXPECT_EQ(documents.readNumber("a.txt"), 7.0);
+    EXPECT_EQ(documents.readText("empty.txt"), std::string());
+    EXPECT_FALSE(documents.readNumber("empty.txt"));
+}
+
+TEST_F(DocumentsTest, ReadsAtMostTheFirstMebibyte) {
+    std::string big(2 * Documents::maxReadBytes + 17, '5');
+    big[Documents::maxReadBytes] = 'x';
+    putFile(dir / "big.txt", big);
+    Documents documents(dir.string(), nullptr);
+    const std::optional<std::string> text = documents.readText("big.txt");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, big.substr(0, Documents::maxReadBytes));
+    // A mebibyte of digits is far too large for a double.
+    EXPECT_FALSE(documents.readNumber("big.txt"));
+}
+
+TEST_F(DocumentsTest, SomethingOtherThanARegularFileReadsAsNothing) {
+    fs::create_directory(dir / "folder.txt");
+    ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+    Documents documents(dir.string(), nullptr);
+    EXPECT_FALSE(documents.readText("folder.txt"));
+    // A pipe with no writer would block a plain read for ever.
+    EXPECT_FALSE(documents.readText("pipe.txt"));
+}
+
+TEST_F(DocumentsTest, ReplaceCreatesTheDirectoryAndWritesExactlyTheText) {
+    const fs::path nested = dir / "one" / "two";
+    Documents documents(nested.string(), nullptr);
+    ASSERT_TRUE(documents.replace("currentAttempt.txt", "12345"));
+    EXPECT_EQ(fileText(nested / "currentAttempt.txt"), "12345");
+    ASSERT_TRUE(documents.replace("currentAttempt.txt", "7"));
+    EXPECT_EQ(fileText(nested / "currentAttempt.txt"), "7");
+    EXPECT_EQ(documents.readText("currentAttempt.txt"), "7");
+    ASSERT_TRUE(documents.replace("currentAttempt.txt", ""));
+    EXPECT_EQ(fileText(nested / "currentAttempt.txt"), "");
+    // Nothing but the file itself is left behind.
+    EXPECT_EQ(namesIn(nested), std::vector<std::string>{"currentAttempt.txt"});
+}
+
+TEST_F(DocumentsTest, EveryWriteIsTracedAndAFailedOneSaysSo) {
+    VirtualClock clock;
+    Trace trace(clock);
+    const fs::path tracePath = dir / "trace.jsonl";
+    ASSERT_TRUE(trace.open(tracePath.string()));
+    putFile(dir / "plain", "a regular file where a directory should be");
+    Documents good((dir / "docs").string(), &trace);
+    Documents bad((dir / "plain" / "docs").string(), &trace);
+    EXPECT_TRUE(good.replace("bestPercent.txt", "62"));
+    EXPECT_FALSE(bad.replace("bestPercent.txt", "63"));
+    trace.flush();
+
+    std::ifstream in(tracePath);
+    std::vector<nlohmann::json> events;
+    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["ev"], "write");
+    EXPECT_EQ(events[0]["file"], "bestPercent.txt");
+    EXPECT_EQ(events[0]["text"], "62");
+    EXPECT_FALSE(events[0].contains("ok"));
+    EXPECT_EQ(events[1]["ev"], "write");
+    EXPECT_EQ(events[1]["file"], "bestPercent.txt");
+    EXPECT_EQ(events[1]["text"], "63");
+    EXPECT_EQ(events[1]["ok"], false);
+}
+
+TEST_F(DocumentsTest, WriteFailsWithoutChangeWhenTheParentIsARegularFile) {
+    putFile(dir / "plain", "x");
+    Documents documents((dir / "plain" / "docs").string(), nullptr);
+    EXPECT_FALSE(documents.replace("totalPercent.txt", "30"));
+    EXPECT_EQ(fileText(dir / "plain"), "x");
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"plain"});
+    EXPECT_FALSE(documents.readText("totalPercent.txt"));
+}
+
+TEST_F(DocumentsTest, OldFileSurvivesAWriteIntoAReadOnlyDirectory) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root; the other failure cases cover this";
+    Documents documents(dir.string(), nullptr);
+    ASSERT_TRUE(documents.replace("totalPercent.txt", "30"));
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool written = documents.replace("totalPercent.txt", "45");
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(documents.readText("totalPercent.txt"), "30");
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"totalPercent.txt"});
+}
+
+TEST_F(DocumentsTest, OldFileSurvivesWhenTheTemporaryFileCannotBeMade) {
+    // Works as root too: a non-empty directory in the temporary file's place cannot be removed
+    // or opened as a file.
+    Documents documents(dir.string(), nullptr);
+    ASSERT_TRUE(documents.replace("totalPercent.txt", "30"));
+    const fs::path blocker = dir / Documents::temporaryName("totalPercent.txt");
+    fs::create_directories(blocker / "inside");
+    EXPECT_FALSE(documents.replace("totalPercent.txt", "45"));
+    EXPECT_EQ(documents.readText("totalPercent.txt"), "30");
+    EXPECT_TRUE(fs::is_directory(blocker / "inside"));
+}
+
+TEST_F(DocumentsTest, WriteOverADirectoryFailsAndLeavesNoTemporaryFile) {
+    fs::create_directories(dir / "bestAttempt.txt" / "inside");
+    Documents documents(dir.string(), nullptr);
+    EXPECT_FALSE(documents.replace("bestAttempt.txt", "3"));
+    EXPECT_TRUE(fs::is_directory(dir / "bestAttempt.txt" / "inside"));
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"bestAttempt.txt"});
+}
+
+TEST_F(DocumentsTest, LeftoverTemporaryFileIsNotReadAndIsReplacedByTheNextWrite) {
+    Documents documents(dir.string(), nullptr);
+    ASSERT_TRUE(documents.replace("currentAttempt.txt", "5"));
+    // A crash between writing the temporary file and renaming it leaves both.
+    const fs::path leftover = dir / Documents::temporaryName("currentAttempt.txt");
+    putFile(leftover, "999");
+    EXPECT_EQ(documents.readText("currentAttempt.txt"), "5");
+    EXPECT_EQ(documents.readNumber("currentAttempt.txt"), 5.0);
+
+    ASSERT_TRUE(documents.replace("currentAttempt.txt", "6"));
+    EXPECT_EQ(documents.readText("currentAttempt.txt"), "6");
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"currentAttempt.txt"});
+}
+
+TEST_F(DocumentsTest, WriteNeverFollowsALinkLeftInTheTemporaryFilesPlace) {
+    const fs::path docs = dir / "docs";
+    fs::create_directory(docs);
+    putFile(dir / "elsewhere.txt", "keep");
+    fs::create_symlink(dir / "elsewhere.txt", docs / Documents::temporaryName("bestPercent.txt"));
+    Documents documents(docs.string(), nullptr);
+    ASSERT_TRUE(documents.replace("bestPercent.txt", "80"));
+    EXPECT_EQ(fileText(docs / "bestPercent.txt"), "80");
+    EXPECT_EQ(fileText(dir / "elsewhere.txt"), "keep");
+    EXPECT_FALSE(fs::is_symlink(docs / "bestPercent.txt"));
+}
+
+TEST_F(DocumentsTest, NamesThatAreNotPlainFileNamesAreRefused) {
+    const fs::path docs = dir / "docs";
+    Documents documents(docs.string(), nullptr);
+    putFile(dir / "outside.txt", "keep");
+    for (const std::string name : {"../outside.txt", "sub/file.txt", "", ".", ".."}) {
+        EXPECT_FALSE(documents.replace(name, "1")) << name;
+        EXPECT_FALSE(documents.readText(name)) << name;
+    }
+    EXPECT_EQ(fileText(dir / "outside.txt"), "keep");
+    EXPECT_FALSE(fs::exists(docs / "sub"));
+}
+
+TEST_F(DocumentsTest, NoDirectoryMeansNoFiles) {
+    Documents documents("", nullptr);
+    EXPECT_FALSE(documents.replace("savedSound.txt", "0"));
+    EXPECT_FALSE(documents.readText("savedSound.txt"));
+    EXPECT_FALSE(fs::exists("savedSound.txt"));
+}
+
+}  // namespace
+}  // namespace drift

@@ -1,0 +1,122 @@
+#pragma once
+// A headless game in the test process: a fresh documents directory, a trace file, and helpers
+// to touch the screen and run frames on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game.h"
+
+namespace drift::testing {
+
+inline std::string freshDir(const std::string& label) {
+    static int counter = 0;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info ? info->test_suite_name() : "suite") + "_" +
+                       (info ? info->name() : "test") + "_" + label + "_" + std::to_string(counter++);
+    for (char& c : name)
+        if (c == '/') c = '_';
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "driftblock" / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+class GameHarness {
+public:
+    /// Starts a headless game on dataDir (a fresh one when empty) and shows the menu.
+    explicit GameHarness(std::string dataDir = "") {
+        dataDir_ = dataDir.empty() ? freshDir("data") : dataDir;
+        tracePath_ = freshDir("trace") + "/trace.jsonl";
+        GameOptions options;
+        options.rootDir = DRIFTBLOCK_SOURCE_DIR;
+        options.dataDir = dataDir_;
+        options.headless = true;
+        options.traceFile = tracePath_;
+        game_ = std::make_unique<Game>(options);
+        std::string error;
+        started_ = game_->startUp(error);
+        EXPECT_TRUE(started_) << error;
+    }
+
+    Game& game() { return *game_; }
+    const std::string& dataDir() const { return dataDir_; }
+    bool started() const { return started_; }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) game_->frame();
+    }
+    /// Runs frames until the named scene is current and fully shown; false when it does not happen
+    /// within maxMs of virtual time.
+    bool runUntilScene(const std::string& scene, int64_t maxMs = 5000) {
+        const int64_t end = game_->nowMs() + maxMs;
+        while (game_->nowMs() <= end) {
+            Scene* current = game_->director().current();
+            if (current && current->name() == scene && !game_->director().changing()) return true;
+            game_->frame();
+        }
+        return false;
+    }
+    std::string currentScene() {
+        Scene* current = game_->director().current();
+        return current ? current->name() : "";
+    }
+    void down(float x, float y) { game_->touch(TouchPhase::Began, x, y); }
+    void move(float x, float y) { game_->touch(TouchPhase::Moved, x, y); }
+    void up(float x, float y) { game_->touch(TouchPhase::Ended, x, y); }
+    void tap(float x, float y) {
+        down(x, y);
+        up(x, y);
+    }
+
+    /// The file's content in the documents directory, or nothing when it is missing.
+    std::optional<std::string> file(const std::string& name) const {
+        std::ifstream in(dataDir_ + "/" + name, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void writeFile(const std::string& name, const std::string& text) const {
+        std::ofstream out(dataDir_ + "/" + name, std::ios::binary);
+        out << text;
+    }
+
+    /// Every trace event so far.
+    std::vector<nlohmann::json> trace() {
+        game_->context().trace.flush();
+        std::vector<nlohmann::json> events;
+        std::ifstream in(tracePath_);
+        std::string line;
+        while (std::getline(in, line))
+            if (!line.empty()) events.push_back(nlohmann::json::parse(line));
+        return events;
+    }
+    /// The trace events with this "ev".
+    std::vector<nlohmann::json> trace(const std::string& ev) {
+        std::vector<nlohmann::json> picked;
+        for (auto& e : trace())
+            if (e["ev"] == ev) picked.push_back(e);
+        return picked;
+    }
+    /// The display object of the current scene by name, or null.
+    DisplayObject* object(const std::string& name) {
+        Scene* current = game_->director().current();
+        return current ? current->view().find(name) : nullptr;
+    }
+
+private:
+    std::string dataDir_, tracePath_;
+    std::unique_ptr<Game> game_;
+    bool started_ = false;
+};
+
+}  // namespace drift::testing
