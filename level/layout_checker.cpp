@@ -275,6 +275,13 @@ const char* const runningIdentities[] = {"blueWall", "blueWall4", "blueWall5", "
 /// The only objects whose box reaches past the left panel's inner face, to x 30.
 const char* const leftOverhangs[] = {"blueWall98", "blueWall106", "blueWall114", "blueWall125"};
 
+/// The platforms that are not 25 high.
+struct OddPlatform {
+    const char* name;
+    int width, height;
+};
+const OddPlatform oddPlatforms[] = {{"blueWall", 50, 30}, {"blueWall18", 140, 30}, {"blueWall184", 10, 10}};
+
 /// The lift pair: no drift direction, sinking at the start.
 const char* const liftPair[] = {"blueWall4", "blueWall5"};
 
@@ -285,13 +292,10 @@ bool contains(const Range& names, const std::string& name) {
     return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
 }
 
-bool inSpans(const NameSpan* begin, const NameSpan* end, const std::string& kind, int number) {
-    return std::any_of(begin, end, [&](const NameSpan& s) { return kind == s.kind && number >= s.from && number <= s.to; });
-}
-
 template <std::size_t N>
 bool inSpans(const NameSpan (&spans)[N], const std::string& kind, int number) {
-    return inSpans(spans, spans + N, kind, number);
+    return std::any_of(std::begin(spans), std::end(spans),
+                       [&](const NameSpan& s) { return kind == s.kind && number >= s.from && number <= s.to; });
 }
 
 /// The running number in a name of the given kind; -1 when the name is not the kind's name followed
@@ -417,9 +421,16 @@ void checkTriggerObject(Findings& findings, std::size_t index, const LevelRecord
 void checkSize(Findings& findings, std::size_t index, const LevelRecord& r) {
     auto sizeText = [&] { return std::to_string(r.width) + " by " + std::to_string(r.height); };
     if (r.kind == blueWall) {
-        if (r.name == "blueWall" || r.name == "blueWall18" || r.name == "blueWall184") return;  // fixed by the tables
+        for (const OddPlatform& odd : oddPlatforms) {
+            if (r.name != odd.name) continue;
+            if (r.width != odd.width || r.height != odd.height)
+                findings.add(index, r, "is " + std::to_string(odd.width) + " by " + std::to_string(odd.height) +
+                                           ", not " + sizeText());
+            return;
+        }
         if (r.height != 25) findings.add(index, r, "platforms are 25 high, this one is " + sizeText());
-        if (r.width < 40 || r.width > 400) findings.add(index, r, "platforms are 40 to 400 wide, this one is " + sizeText());
+        if (r.width < 40 || r.width > 400)
+            findings.add(index, r, "platforms are 40 to 400 wide, this one is " + sizeText());
     } else if (r.kind == blueCircle) {
         const bool known = r.width == 110 || r.width == 120 || r.width == 130 || r.width == 240;
         if (r.width != r.height || !known)
@@ -445,7 +456,8 @@ void checkBounds(Findings& findings, std::size_t index, const LevelRecord& r) {
         findings.add(index, r, "starts at y " + std::to_string(r.y) +
                                    ", above y 80: objects drifting Up start at y 80 or below");
     if (r.waiting && isDown(r) && r.y < -2850)
-        findings.add(index, r, "waits at y " + std::to_string(r.y) + ": waiting Down objects lie between y -2850 and 260");
+        findings.add(index, r,
+                     "waits at y " + std::to_string(r.y) + ": waiting Down objects lie between y -2850 and 260");
     if (r.waiting && isUp(r) && r.y > 6300)
         findings.add(index, r, "waits at y " + std::to_string(r.y) + ": waiting Up objects lie between y 80 and 6300");
 

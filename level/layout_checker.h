@@ -19,7 +19,8 @@ LayoutBox layoutBox(const LevelRecord& record);
 /// batch and the trigger objects as fixed, drift directions and gravity scales, progress steps,
 /// identities, visibility, sizes and bounds. Returns one message per violation, each naming the
 /// record as "record INDEX (NAME)" (INDEX counts from 0 in file order) and the rule it breaks;
-/// empty when the layout is sound. Per-record findings come first, in file order.
+/// empty when the layout is sound. The checks of single records come first, in file order; the
+/// checks across records (missing objects, order, batches, scale counts) follow.
 std::vector<std::string> checkLayout(const std::vector<LevelRecord>& records);
 
 }  // namespace drift

@@ -107,7 +107,8 @@ LevelRecord readRecord(const std::string& path, std::size_t index, const json& v
     LevelRecord record;
     record.name = reader.text("name");
     reader.setName(record.name);
-    record.kind = reader.word("kind", reader.require("kind"), {"blueWall", "blueCircle", "orangeTriangle", "cheaterBlock"});
+    record.kind =
+        reader.word("kind", reader.require("kind"), {"blueWall", "blueCircle", "orangeTriangle", "cheaterBlock"});
     record.width = reader.integer("width");
     record.height = reader.integer("height");
     record.x = reader.integer("x");

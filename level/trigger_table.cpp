@@ -4,7 +4,7 @@ namespace drift {
 
 namespace {
 
-/// Names `prefix` + from .. `prefix` + to, both ends included.
+/// The names `prefix`+from to `prefix`+to, both ends included.
 struct NameRange {
     const char* prefix;
     int from;
@@ -29,6 +29,8 @@ constexpr const char* orangeTriangle = "orangeTriangle";
 constexpr const char* cheaterBlock = "cheaterBlock";
 
 const std::vector<RowData>& rowData() {
+    // trigger, wall, records and arms, platforms revealed, hazards woken and armed, arms the finish
+    // line, progress steps in the batch
     static const std::vector<RowData> rows = {
         {"blueWall9", B, true, {{blueWall, 11, 18}}, {{cheaterBlock, 4, 4}, {orangeTriangle, 17, 17}}, false, 4},
         {"blueWall11", T, true, {{blueWall, 19, 23}}, {{orangeTriangle, 18, 20}, {cheaterBlock, 0, 0}}, false, 2},
@@ -47,7 +49,8 @@ const std::vector<RowData>& rowData() {
         {"blueWall113", B, true, {{blueWall, 115, 118}}, {{cheaterBlock, 32, 34}}, false, 2},
         {"blueWall117", T, true, {{blueWall, 119, 121}}, {{orangeTriangle, 44, 47}, {cheaterBlock, 35, 36}}, false, 1},
         {"blueWall119", T, true, {{blueWall, 122, 129}, {blueCircle, 2, 5}}, {{cheaterBlock, 37, 42}}, false, 4},
-        {"blueCircle5", T, true, {{blueWall, 130, 133}, {blueCircle, 6, 8}}, {{cheaterBlock, 43, 45}, {cheaterBlock, 56, 56}}, false, 2},
+        {"blueCircle5", T, true, {{blueWall, 130, 133}, {blueCircle, 6, 8}},
+         {{cheaterBlock, 43, 45}, {cheaterBlock, 56, 56}}, false, 2},
         {"blueCircle8", T, true, {{blueWall, 134, 141}}, {{cheaterBlock, 46, 55}, {cheaterBlock, 57, 59}}, false, 4},
         {"blueWall139", T, false, {{blueWall, 142, 148}, {blueCircle, 9, 14}}, {}, false, 4},
         {"blueCircle14", T, true, {{blueWall, 149, 161}}, {{orangeTriangle, 48, 52}}, false, 6},
@@ -62,7 +65,8 @@ const std::vector<RowData>& rowData() {
 std::vector<std::string> expand(const std::vector<NameRange>& ranges) {
     std::vector<std::string> names;
     for (const NameRange& range : ranges)
-        for (int number = range.from; number <= range.to; ++number) names.push_back(levelObjectName(range.prefix, number));
+        for (int number = range.from; number <= range.to; ++number)
+            names.push_back(levelObjectName(range.prefix, number));
     return names;
 }
 

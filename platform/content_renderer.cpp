@@ -167,7 +167,10 @@ void ContentRenderer::drawLetterboxed(SDL_Texture* content, const FrameContent& 
             const int width = static_cast<int>(std::lround(AdClient::bannerWidth * box.scale));
             const int topRow = static_cast<int>(std::lround(top));
             const int bottomRow = static_cast<int>(std::lround(top + AdClient::bannerHeight * box.scale));
-            const SDL_Rect place{(std::max(outputWidth, 1) - width) / 2, topRow, width, bottomRow - topRow};
+            // A window made smaller after the banner was placed would push it out of sight; it
+            // then sits on the window's bottom edge instead.
+            const int lift = std::max(bottomRow - std::max(outputHeight, 1), 0);
+            const SDL_Rect place{(std::max(outputWidth, 1) - width) / 2, topRow - lift, width, bottomRow - topRow};
             SDL_RenderCopy(renderer_, texture, nullptr, &place);
         }
     }

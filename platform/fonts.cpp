@@ -24,6 +24,8 @@ std::optional<std::string> Fonts::findBoldFont() {
         path = reinterpret_cast<const char*>(file);
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
+    // The path has been copied; fontconfig's caches are not needed again.
+    FcFini();
     return path;
 }
 

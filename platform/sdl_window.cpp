@@ -1,8 +1,10 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/content_renderer.h"
 #include "platform/frame_pacer.h"

@@ -8,8 +8,9 @@ JSON array, in creation order: the opening batch, then the platforms, circles an
 woken batches batch after batch, then the killer blocks cheaterBlock6 to cheaterBlock66.
 
 Before writing, the script checks the placements that it chooses itself for playability: no two
-platforms of one batch overlap while they wait (they would burst apart when made solid), and no
-hazard rides on the top face of a platform that drifts with it. The level's own rules (counts,
+platforms of one batch overlap while they wait (they would burst apart when made solid), no hazard
+rides on the top face of a platform that drifts with it, and no woken platform runs into one of an
+earlier batch on the way through the arena. The level's own rules (counts,
 bounds, visibility, ...) are checked by the game's layout checker, which the tests run on this file.
 """
 
@@ -493,6 +494,77 @@ def playability_problems(layout):
     return problems
 
 
+# Which wall swallows each trigger, in chain order.
+TRIGGER_WALLS = {
+    "blueWall9": "bottom", "blueWall11": "top", "blueWall18": "top", "blueWall30": "top", "blueWall32": "top",
+    "blueWall35": "top", "blueWall38": "top", "blueWall42": "top", "blueWall56": "top", "blueWall72": "top",
+    "blueWall82": "top", "blueWall89": "bottom", "blueWall97": "bottom", "blueWall105": "bottom",
+    "blueWall113": "bottom", "blueWall117": "top", "blueWall119": "top", "blueCircle5": "top", "blueCircle8": "top",
+    "blueWall139": "top", "blueCircle14": "top", "blueWall158": "top", "blueWall161": "top", "blueWall184": "bottom",
+}
+FULL_GRAVITY = 294.0  # content units per second squared
+FRAME = 1 / 30
+BOTTOM_WALL_TOP, TOP_WALL_BOTTOM = 310, 10
+
+# Woken platforms that meet a still rising platform of the batch before by a few units: both places
+# are fixed by the level's arrangement, and the two only nudge each other apart.
+FIXED_CROSSINGS = {("blueWall23", "blueWall24"), ("blueWall40", "blueWall42")}
+
+
+def y_extent(record):
+    ys = [py for _, py in outline(record)]
+    return min(ys), max(ys)
+
+
+def wake_times(layout):
+    """When each batch wakes, with every object drifting freely from its waiting place (the
+    platforms are hundreds of times heavier than the player block, which barely moves them)."""
+    last = {record["name"]: record for record in layout}
+    wake = {"opening": 0.0}
+    for trigger, wall in TRIGGER_WALLS.items():
+        record = last[trigger]
+        top, bottom = y_extent(record)
+        distance = BOTTOM_WALL_TOP - bottom if wall == "bottom" else top - TOP_WALL_BOTTOM
+        acceleration = FULL_GRAVITY * abs(record["gravityScale"])
+        wake[trigger] = wake[record["batch"]] + math.sqrt(2 * max(distance, 0) / acceleration)
+    return wake
+
+
+def crossing_problems(layout):
+    """Solid platforms of different batches (or drifts) that run into each other, frame by frame
+    from the start until the last batch has had time to sink through the arena."""
+    wake = wake_times(layout)
+    solid = [r for r in layout if r["kind"] in ("blueWall", "blueCircle")]
+    shapes = [(r, outline(r), y_extent(r)) for r in solid]
+    gone, found, problems = set(), set(), []
+    frames = int((max(wake.values()) + 60) / FRAME)
+    for frame in range(frames):
+        t = frame * FRAME
+        moving = []
+        for r, shape, (top, bottom) in shapes:
+            if r["name"] in gone or t < wake[r["batch"]]:
+                continue
+            dy = 0.5 * FULL_GRAVITY * r["gravityScale"] * (t - wake[r["batch"]]) ** 2
+            swallowed = (r.get("direction") == DOWN and bottom + dy >= BOTTOM_WALL_TOP) or \
+                        (r.get("direction") == UP and top + dy <= TOP_WALL_BOTTOM)
+            if swallowed:
+                gone.add(r["name"])
+                continue
+            moving.append((r, shape, top + dy, bottom + dy, dy))
+        for i, (a, shape_a, top_a, bottom_a, dy_a) in enumerate(moving):
+            for b, shape_b, top_b, bottom_b, dy_b in moving[i + 1:]:
+                if a["batch"] == b["batch"] and a["gravityScale"] == b["gravityScale"]:
+                    continue  # they keep their distance
+                pair = (a["name"], b["name"])
+                if pair in found or pair in FIXED_CROSSINGS or bottom_a < top_b or bottom_b < top_a:
+                    continue
+                if overlap(lifted(shape_a, -dy_a), lifted(shape_b, -dy_b)):
+                    found.add(pair)
+                    problems.append("%.1f s: %s (batch %s) runs into %s (batch %s)"
+                                    % (t, a["name"], a["batch"], b["name"], b["batch"]))
+    return problems
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -500,7 +572,7 @@ def main():
     args = parser.parse_args()
 
     layout = build()
-    problems = playability_problems(layout)
+    problems = playability_problems(layout) + crossing_problems(layout)
     if problems:
         sys.stderr.write("\n".join(problems) + "\n")
         return 1

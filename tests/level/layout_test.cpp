@@ -46,7 +46,8 @@ std::string joined(const std::vector<std::string>& messages) {
 
 bool anyContains(const std::vector<std::string>& messages, const std::vector<std::string>& parts) {
     return std::any_of(messages.begin(), messages.end(), [&](const std::string& m) {
-        return std::all_of(parts.begin(), parts.end(), [&](const std::string& p) { return m.find(p) != std::string::npos; });
+        return std::all_of(parts.begin(), parts.end(),
+                           [&](const std::string& p) { return m.find(p) != std::string::npos; });
     });
 }
 

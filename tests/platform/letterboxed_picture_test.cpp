@@ -36,7 +36,7 @@ struct WindowPictureCase {
 };
 
 // The window's drawing path, on a software renderer writing into a surface of the window's size.
-class LetterboxedPicture : public ::testing::TestWithParam<WindowPictureCase> {
+class LetterboxedDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::optional<std::string> fontPath = Fonts::findBoldFont();
@@ -52,9 +52,8 @@ protected:
     }
 
     // Draws the frame as the window does: content into a 960 x 640 target, then the letterbox.
-    Picture draw(const FrameContent& frame) {
-        const WindowPictureCase& c = GetParam();
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_RGBA32);
+    Picture draw(const FrameContent& frame, int width, int height) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         EXPECT_NE(surface, nullptr);
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
         EXPECT_NE(renderer, nullptr) << SDL_GetError();
@@ -65,7 +64,7 @@ protected:
             SDL_SetRenderTarget(renderer, target);
             content.drawContent(frame, 2.0f);
             SDL_SetRenderTarget(renderer, nullptr);
-            content.drawLetterboxed(target, frame, c.width, c.height);
+            content.drawLetterboxed(target, frame, width, height);
             SDL_RenderFlush(renderer);
             EXPECT_TRUE(content.imageErrors().empty());
         }
@@ -74,12 +73,11 @@ protected:
         return Picture(surface);
     }
 
-    void showBannerAtTheBottom() {
-        const WindowPictureCase& c = GetParam();
+    void showBanner(float y) {
         ads.init("app", [](const AdEvent&) {});
         ads.load(AdKind::Banner, "bannerUnit");
         timers.runDue(1000);
-        ads.show(AdKind::Banner, visibleHeightFor(c.width, c.height) - ads.height());
+        ads.show(AdKind::Banner, y);
         ASSERT_TRUE(ads.bannerShown());
     }
 
@@ -91,6 +89,14 @@ protected:
     Timers timers;
     AdClient ads{timers, clock, nullptr};
     std::string assetDir;
+};
+
+class LetterboxedPicture : public LetterboxedDrawing, public ::testing::WithParamInterface<WindowPictureCase> {
+protected:
+    Picture draw(const FrameContent& frame) { return LetterboxedDrawing::draw(frame, GetParam().width, GetParam().height); }
+    void showBannerAtTheBottom() {
+        showBanner(visibleHeightFor(GetParam().width, GetParam().height) - ads.height());
+    }
 };
 
 #define EXPECT_COLOUR_AT(picture, point, colour)                                                      \
@@ -130,6 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
         WindowPictureCase{1000, 500, {60, 250}, {500, 250}, {500, 480}, {250, 480}, blue, {281, 156}},
         // Portrait: the banner at the window's bottom, far below the content (y 584..600, x 75..225).
         WindowPictureCase{300, 600, {150, 100}, {150, 300}, {150, 595}, {30, 595}, black, {62, 262}}));
+
+TEST_F(LetterboxedDrawing, BannerPlacedForATallerWindowStaysInsideASmallerOne) {
+    // Placed at the bottom of the default 960 x 740 window, then drawn into a 1000 x 500 one
+    // (scale 1.5625): at y 345 it would start at row 539, below the window.
+    showBanner(345);
+    const Picture picture = draw(frame(), 1000, 500);
+    ASSERT_TRUE(picture.valid());
+    EXPECT_COLOUR_AT(picture, (Point{500, 499}), bannerColour);
+    EXPECT_COLOUR_AT(picture, (Point{500, 462}), bannerColour);
+    EXPECT_COLOUR_AT(picture, (Point{500, 458}), blue);
+}
 
 }  // namespace
 }  // namespace drift

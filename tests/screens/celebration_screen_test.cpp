@@ -132,6 +132,8 @@ TEST(Celebration, BlocksWaitAboveTheScreenUntilTheFadeInEndsThenFall) {
         }
         ASSERT_EQ(h.currentScene(), "100Percent");
         EXPECT_TRUE(h.game().physics().isRunning());
+        EXPECT_FALSE(h.object("play2Btn")->visible);
+        EXPECT_FALSE(h.object("main2Btn")->visible);
         // Half a second more of free fall under (0, 9.8) m/s^2 at 30 units a metre adds 147 units/s
         // straight down; no block has reached a ledge yet.
         std::vector<float> shownSpeed;
@@ -150,7 +152,7 @@ TEST(Celebration, BlocksWaitAboveTheScreenUntilTheFadeInEndsThenFall) {
         for (const BlockStart& b : blocks)
             if (h.game().physics().velocity(*h.object(b.name)).y < 0) ++rising;
         EXPECT_GT(rising, 0);
-        // The second visit starts from the table again, pressed images hidden.
+        // The second visit must start from the table again.
     }
 }
 

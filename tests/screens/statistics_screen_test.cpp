@@ -49,7 +49,8 @@ struct StatsCase {
     std::vector<Statistic> directories;  ///< a directory where the file should be: it can be neither read nor written
     Texts normal;
     std::optional<Texts> blind;  ///< when the blind screen, which shows texts unchanged, differs
-    std::optional<std::string> averageFileAfter;  ///< checked when given
+    std::optional<std::string> averageFileAfter;       ///< checked when given
+    std::optional<std::string> blindAverageFileAfter = std::nullopt;  ///< when the blind screen leaves a different one
 };
 
 const std::string hugeDigits(200000, '9');
@@ -87,20 +88,29 @@ std::vector<StatsCase> statsCases() {
          {"7", "4", "55%", "9.00%", "1", "0"},
          Texts{"7 attempts", "4x", "55.0%", "9.00%", "1\n", "0"},
          std::string("9")},
+        // Read as numbers, empty files are absent and get 0; read as text, they stand as they are.
         {"emptyFiles",
          {{S::CurrentAttempt, ""}, {S::TotalAttempt, ""}, {S::BestAttempt, ""}, {S::FirstAttempt, ""},
           {S::Completions, ""}, {S::CurrentPercent, ""}, {S::BestPercent, ""}, {S::TotalPercent, ""},
           {S::AveragePercent, ""}},
          {},
          {"0", "0", "0%", "0.00%", "0", "0"},
-         std::nullopt,
-         std::string("0")},
+         Texts{"", "", "%", "--", "", ""},
+         std::string("0"),
+         std::string("")},
+        {"averageHoldsNoNumber",
+         {{S::AveragePercent, "abc"}, {S::TotalAttempt, "0"}, {S::TotalPercent, "0"}},
+         {},
+         {"0", "0", "0%", "0.00%", "0", "0"},
+         Texts{"0", "0", "0%", "--", "0", "0"},
+         std::string("0"),
+         std::string("abc")},
         {"hugeValues",
          {{S::CurrentAttempt, hugeDigits}, {S::TotalAttempt, "1"}, {S::BestPercent, "1e300"},
           {S::TotalPercent, "1e300"}, {S::Completions, "123456789012345678901234567890"}},
          {},
          {"0", "1", "1e+300%", hugeAverage, "1.2345678901235e+29", "0"},
-         Texts{"0", "1", "1e300%", hugeAverage, "123456789012345678901234567890", "0"},
+         Texts{hugeDigits, "1", "1e300%", hugeAverage, "123456789012345678901234567890", "0"},
          std::string("1e+300")},
         // Files the store can neither read nor write stay absent: a mark in the value's place.
         {"unwritable",
@@ -129,11 +139,17 @@ TEST_P(StatisticsValues, ShowTheStoredStatisticsOfTheScreensMode) {
     ASSERT_TRUE(h.runUntilScene(sceneOf(mode)));
     const Texts expected = mode == PlayMode::Blind && c.blind ? *c.blind : c.normal;
     EXPECT_EQ(shownValues(h, mode), expected);
-    if (c.averageFileAfter) EXPECT_EQ(h.file(statisticsFileName(mode, S::AveragePercent)), c.averageFileAfter);
+    const std::optional<std::string>& averageFile =
+        mode == PlayMode::Blind && c.blindAverageFileAfter ? c.blindAverageFileAfter : c.averageFileAfter;
+    if (averageFile) {
+        EXPECT_EQ(h.file(statisticsFileName(mode, S::AveragePercent)), averageFile);
+    }
     // After the screen's load every file the store could write exists.
     for (const StatisticsFile& row : statisticsFiles()) {
         const bool blocked = std::find(c.directories.begin(), c.directories.end(), row.statistic) != c.directories.end();
-        if (!blocked) EXPECT_TRUE(h.file(statisticsFileName(mode, row.statistic)).has_value()) << row.normalFile;
+        if (!blocked) {
+            EXPECT_TRUE(h.file(statisticsFileName(mode, row.statistic)).has_value()) << row.normalFile;
+        }
     }
     EXPECT_EQ(h.file(statisticsFileName(other, S::CurrentAttempt)), "88");
     EXPECT_FALSE(h.file(statisticsFileName(other, S::TotalAttempt)).has_value());
