@@ -65,6 +65,7 @@ public:
     GameState& state() { return state_; }
     Physics& physics() { return physics_; }
     const std::string& assetDir() const { return assetDir_; }
+    const Fonts& fonts() const { return fonts_; }
 
 private:
     void deliverDueScript();

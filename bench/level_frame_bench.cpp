@@ -4,18 +4,22 @@
 
 #include <box2d/box2d.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "app/game.h"
 #include "level/layout_loader.h"
 #include "level/level_objects.h"
+#include "bench/bench_level.h"
 
 namespace drift {
 namespace {
 
-// A stretch of play short enough that the block is still alive at its end, with a few pushes.
-constexpr int stretchFrames = 90;
+// The first two seconds of play: the block lands on its first platform and rides it down while
+// the opening batch drifts in. (Any push at the start soon ends the attempt, which would leave the
+// two worlds doing different work.)
+constexpr int stretchFrames = 60;
 
 std::string benchDataDir() {
     const auto dir = std::filesystem::temp_directory_path() / "driftblock-bench";
@@ -23,11 +27,14 @@ std::string benchDataDir() {
     return dir.string();
 }
 
+}  // namespace
+
 std::unique_ptr<Game> levelShown() {
     GameOptions options;
     options.rootDir = DRIFTBLOCK_SOURCE_DIR;
     options.dataDir = benchDataDir();
     options.headless = true;
+    if (const char* trace = std::getenv("DRIFTBLOCK_BENCH_TRACE")) options.traceFile = trace;
     auto game = std::make_unique<Game>(options);
     std::string error;
     if (!game->startUp(error)) return nullptr;
@@ -36,15 +43,25 @@ std::unique_ptr<Game> levelShown() {
     return game;
 }
 
+namespace {
+
 void playStretch(Game& game) {
-    for (int frame = 0; frame < stretchFrames; ++frame) {
-        if (frame % 15 == 5) game.touch(TouchPhase::Began, frame % 30 == 5 ? 458.0f : 22.0f, 240);
-        if (frame % 15 == 6) game.touch(TouchPhase::Ended, frame % 30 == 6 ? 458.0f : 22.0f, 240);
-        game.frame();
-    }
+    for (int frame = 0; frame < stretchFrames; ++frame) game.frame();
+}
+
+// Checks once that the stretch is still play at its end, so the two worlds do the same work.
+bool stretchStaysInLevel() {
+    auto game = levelShown();
+    if (!game) return false;
+    playStretch(*game);
+    return !game->director().changing() && game->director().current()->name() == "level1";
 }
 
 void BM_LevelFrame(benchmark::State& state) {
+    if (!stretchStaysInLevel()) {
+        state.SkipWithError("the scripted stretch no longer stays in the level");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto game = levelShown();
@@ -128,11 +145,6 @@ void BM_BareBox2DFrame(benchmark::State& state) {
         auto bare = std::make_unique<BareWorld>(layout);
         state.ResumeTiming();
         for (int frame = 0; frame < stretchFrames; ++frame) {
-            if (frame % 15 == 5) {
-                const float side = frame % 30 == 5 ? 1.0f : -1.0f;
-                bare->block->ApplyForce(b2Vec2(50 * side, -180), bare->block->GetPosition(), true);
-                bare->block->ApplyTorque(2.4f * side, true);
-            }
             bare->world.Step(1.0f / 30, 8, 3);
         }
         state.PauseTiming();
@@ -145,5 +157,3 @@ BENCHMARK(BM_BareBox2DFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace drift
-
-BENCHMARK_MAIN();
