@@ -64,6 +64,15 @@ SpikeWalls createSpikeWalls(Context& ctx, View& view) {
     return walls;
 }
 
+DisplayObject& createSpecialSensor(Context& ctx, View& view) {
+    DisplayObject& sensor = view.newImage("spikeWall5", "spikeWall2.png", 390, 20, 240, -220);
+    sensor.rotation = 180;
+    sensor.visible = false;
+    sensor.myName = "spikeWall5";
+    ctx.physics.addBody(sensor, arenaBody(true));
+    return sensor;
+}
+
 void attachPlayerBody(Context& ctx, DisplayObject& block) {
     BodyDef def;
     def.type = BodyType::Dynamic;

@@ -27,6 +27,8 @@ SidePanels createSidePanels(Context& ctx, View& view);
 void attachControls(Context& ctx, const SidePanels& panels, DisplayObject& block);
 /// The two spike walls and their two flash images, with static sensor bodies and no rules yet.
 SpikeWalls createSpikeWalls(Context& ctx, View& view);
+/// The special sensor `spikeWall5` above the screen that swallows the lift pair; never drawn.
+DisplayObject& createSpecialSensor(Context& ctx, View& view);
 /// The player block `greenBlock` at (x, y): a dynamic solid square falling at three times gravity.
 DisplayObject& createPlayerBlock(Context& ctx, View& view, float x, float y);
 /// Attaches (again) the player block's body: dynamic, solid, density 1, friction 10, bounce 0.

@@ -1,6 +1,7 @@
 #include "level/level_scene.h"
 
 #include "app/game_state.h"
+#include "app/scene_audio.h"
 #include "level/arena.h"
 #include "level/contact_rules.h"
 #include "level/level_objects.h"
@@ -58,16 +59,7 @@ public:
         }
 
         const SpikeWalls walls = createSpikeWalls(ctx, v);
-        DisplayObject& specialSensor = v.newImage("spikeWall5", "spikeWall2.png", 390, 20, 240, -220);
-        specialSensor.rotation = 180;
-        specialSensor.visible = false;
-        specialSensor.myName = "spikeWall5";
-        BodyDef sensorDef;
-        sensorDef.type = BodyType::Static;
-        sensorDef.density = 30;
-        sensorDef.friction = 0.1f;
-        sensorDef.sensor = true;
-        ctx.physics.addBody(specialSensor, sensorDef);
+        DisplayObject& specialSensor = createSpecialSensor(ctx, v);
 
         DisplayObject& block = createPlayerBlock(ctx, v, 150, 70);
         attachControls(ctx, panels, block);
@@ -75,22 +67,14 @@ public:
     }
 
     void showAfter() override {
-        if (ctx.state.soundOn()) {
-            if (ctx.state.audioRewind().value_or(false))
-                ctx.audio.resumeAll();
-            else
-                ctx.audio.play(ctx.state.backgroundMusic, "backgroundMusic");
-        }
+        startSceneSound(ctx, ctx.state.backgroundMusic, "backgroundMusic");
         ctx.physics.start();
         ctx.physics.setGravity(0, 9.8f);
     }
 
     void hideBefore() override {
         store_.leaveLevel(saved());
-        ctx.audio.stopAll();
-        ctx.audio.rewindAll();
-        const bool rewound = ctx.audio.rewindAll();
-        ctx.state.setAudioRewind(rewound);
+        silenceOnLeaving(ctx);
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include "app/director.h"
 #include "app/game_state.h"
+#include "app/scene_audio.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "screens/button_pair.h"
@@ -99,23 +100,13 @@ public:
     }
 
     void showAfter() override {
-        if (ctx.state.soundOn()) {
-            // A rewind that succeeded when the last scene was left leaves nothing to restart; the
-            // applause only starts afresh when it failed or no such scene has been left yet.
-            if (ctx.state.audioRewind().value_or(false))
-                ctx.audio.resumeAll();
-            else
-                ctx.audio.play(ctx.state.crowdSound, "crowdSound");
-        }
+        startSceneSound(ctx, ctx.state.crowdSound, "crowdSound");
         ctx.physics.start();
         ctx.physics.setGravity(0, 9.8f);
     }
 
     void hideBefore() override {
-        ctx.audio.stopAll();
-        ctx.audio.rewindAll();
-        const bool rewound = ctx.audio.rewindAll();
-        ctx.state.setAudioRewind(rewound);
+        silenceOnLeaving(ctx);
     }
 
 private:
