@@ -116,69 +116,26 @@ void Game::deliverDueScript() {
 
 void Game::touch(TouchPhase phase, float x, float y) {
     recorder_.record(clock_.nowMs(), phase, x, y);
-    const char* target = nullptr;
-    std::string targetName;
-    bool tapped = false;
-
-    if (phase == TouchPhase::Began) fingerDown_ = true;
+    TouchOutcome outcome;
     // A touch that closes the interstitial belongs to the advert until the finger lifts.
     if (phase == TouchPhase::Began && ads_->closeInterstitialOnTouch()) swallowingTouch_ = true;
     Scene* scene = director_->current();
     if (swallowingTouch_) {
-        targetName = "adInterstitial";
-        target = targetName.c_str();
+        outcome.target = "adInterstitial";
+        touches_.forget();
     } else if (scene && !director_->changing()) {
-        const TouchEvent event{phase, x, y};
-        auto& objects = scene->view().objects();
-        // Touch events go to the topmost visible object under the finger that takes them, and on
-        // down while nobody reports them as handled.
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-            DisplayObject& object = **it;
-            if (!object.onTouch || !object.visible || object.removed || !object.contains(x, y)) continue;
-            auto handler = object.onTouch;
-            if (handler(event)) {
-                targetName = object.name;
-                target = targetName.c_str();
-                break;
-            }
-            if (director_->changing()) break;
-        }
-        // Taps: a touch that goes down and comes up again on the same object.
-        if (!director_->changing() || phase == TouchPhase::Began) {
-            DisplayObject* tapObject = nullptr;
-            for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-                DisplayObject& object = **it;
-                if (object.onTap && object.visible && !object.removed && object.contains(x, y)) {
-                    tapObject = &object;
-                    break;
-                }
-            }
-            if (phase == TouchPhase::Began) {
-                tapCandidate_ = tapObject;
-                tapEntry_ = director_->entryCount();
-            } else if (phase == TouchPhase::Ended) {
-                if (tapObject && tapObject == tapCandidate_ && tapEntry_ == director_->entryCount() &&
-                    !director_->changing()) {
-                    targetName = tapObject->name;
-                    target = targetName.c_str();
-                    tapped = true;
-                    auto handler = tapObject->onTap;
-                    handler();
-                }
-                tapCandidate_ = nullptr;
-            }
-        }
+        outcome = touches_.deliver(scene->view(), director_->entryCount(), TouchEvent{phase, x, y},
+                                   [this] { return !director_->changing(); });
+    } else {
+        // No touches are taken while a scene change runs.
+        touches_.forget();
     }
-    if (phase == TouchPhase::Ended) {
-        swallowingTouch_ = false;
-        fingerDown_ = false;
-        if (!tapped) tapCandidate_ = nullptr;
-    }
+    if (phase == TouchPhase::Ended) swallowingTouch_ = false;
     trace_.emit("touch", {{"phase", phaseName(phase)},
                           {"x", x},
                           {"y", y},
-                          {"target", target ? nlohmann::json(targetName) : nlohmann::json(nullptr)},
-                          {"tap", tapped}});
+                          {"target", outcome.target.empty() ? nlohmann::json(nullptr) : nlohmann::json(outcome.target)},
+                          {"tap", outcome.tap}});
 }
 
 void Game::frame() {

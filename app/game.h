@@ -18,6 +18,7 @@
 #include "platform/fonts.h"
 #include "platform/physics.h"
 #include "platform/timers.h"
+#include "platform/touch_router.h"
 #include "platform/trace.h"
 #include "platform/tweens.h"
 #include "platform/virtual_clock.h"
@@ -94,11 +95,8 @@ private:
     size_t scriptNext_ = 0;
     std::function<void(Game&)> frameHook_;
 
-    // Tap recognition: the object a touch went down on, in the scene entry it belongs to.
-    const DisplayObject* tapCandidate_ = nullptr;
-    uint64_t tapEntry_ = 0;
+    TouchRouter touches_;
     bool swallowingTouch_ = false;
-    bool fingerDown_ = false;
     bool quitRequested_ = false;
 };
 
