@@ -1,5 +1,6 @@
 #include "screens/statistics_screen.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "app/director.h"
@@ -16,6 +17,9 @@ namespace {
 const Color white{1, 1, 1};
 const Color yellow{1, 1, 0};
 constexpr int labelFontSize = 16;
+constexpr int minimumLabelFontSize = 9;
+constexpr float contentWidth = 480;
+constexpr float screenMargin = 2;
 constexpr int valueFontSize = 14;
 constexpr float buttonSize = 60;
 
@@ -76,7 +80,7 @@ public:
         for (std::size_t i = 0; i < values.size(); ++i) {
             const Row& row = rows[i];
             const std::string name = normal() ? row.normalName : row.blindName;
-            v.newText(name, row.label, labelFontSize, white, row.labelX, row.labelY);
+            v.newText(name, row.label, fittingFontSize(row.label, row.labelX), white, row.labelX, row.labelY);
             v.newText(name + "1", values[i], valueFontSize, yellow, row.valueX, row.valueY);
         }
     }
@@ -88,6 +92,19 @@ public:
 
 private:
     bool normal() const { return mode_ == PlayMode::Normal; }
+
+    // A label keeps its size unless the system font makes it wider than the screen allows around
+    // its centre; then it shrinks just enough to be read whole instead of being cut at the edge.
+    int fittingFontSize(const std::string& label, float centreX) const {
+        const float room = 2 * std::min(centreX, contentWidth - centreX) - 2 * screenMargin;
+        int size = labelFontSize;
+        for (; size > minimumLabelFontSize; --size) {
+            float width = 0, height = 0;
+            ctx.fonts.measure(label, size, width, height);
+            if (width <= room) break;
+        }
+        return size;
+    }
 
     // The normal screen reads each value as a number and shows it written back as text; the blind
     // screen shows each file's text as it stands.

@@ -265,8 +265,22 @@ TEST(StatisticsScreen, HasItsObjectsInDrawingOrder) {
                 }
             } else {
                 EXPECT_EQ(o.text(), e.content);
-                EXPECT_EQ(o.fontSize, e.fontSize);
                 const bool value = e.fontSize == 14;
+                if (value) {
+                    EXPECT_EQ(o.fontSize, e.fontSize);
+                } else {
+                    // A label is drawn at 16 unless that would cut it at the screen's edge; then
+                    // it shrinks just enough to stand whole on the screen.
+                    EXPECT_LE(o.fontSize, e.fontSize);
+                    EXPECT_GE(o.x - o.width / 2, 0);
+                    EXPECT_LE(o.x + o.width / 2, 480);
+                    if (o.fontSize < e.fontSize) {
+                        float width = 0, height = 0;
+                        h.game().context().fonts.measure(o.text(), o.fontSize + 1, width, height);
+                        EXPECT_TRUE(o.x - width / 2 < 2 || o.x + width / 2 > 478)
+                            << "one size larger would not have fitted";
+                    }
+                }
                 EXPECT_FLOAT_EQ(o.color.r, 1);
                 EXPECT_FLOAT_EQ(o.color.g, 1);
                 EXPECT_FLOAT_EQ(o.color.b, value ? 0 : 1) << (value ? "values are yellow" : "labels are white");
