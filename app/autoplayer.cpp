@@ -119,6 +119,8 @@ struct WireTouch {
 struct ResumeCommand {
     uint32_t resume;  // 0: quit
     uint64_t seed;
+    uint64_t nextCheckpoint;   // number the next saved state gets
+    uint64_t droppedBelow;     // saved states numbered below this one have been ended
     uint64_t framesSimulated;
     int32_t backtracks;
     int64_t frontierFrame;
@@ -215,6 +217,7 @@ struct SearchTuning {
 };
 
 struct Checkpoint {
+    uint64_t number;
     pid_t pid;
     int commandFd;
     int64_t frame;

@@ -11,9 +11,6 @@ namespace {
 const char* phaseName(TouchPhase phase) {
     return phase == TouchPhase::Began ? "began" : phase == TouchPhase::Moved ? "moved" : "ended";
 }
-
-// A default used only when the settings file has no value for a key.
-AdSettings fallbackAdSettings() { return AdSettings{}; }
 }  // namespace
 
 Game::Game(GameOptions options) : options_(std::move(options)) {
@@ -74,7 +71,9 @@ bool Game::startUp(std::string& error) {
     std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
     documents_ = std::make_unique<Documents>(dataDir, &trace_);
     ads_ = std::make_unique<AdClient>(timers_, clock_, &trace_);
-    AdSettings adSettings = loadAdSettings(assetDir_ + "/adSettings.json", fallbackAdSettings());
+    // The shipped settings, then the player's own where present. With no settings at all the
+    // advert client reports a failed start-up and the menu simply shows no adverts.
+    AdSettings adSettings = loadAdSettings(assetDir_ + "/adSettings.json", AdSettings{});
     if (!dataDir.empty()) adSettings = loadAdSettings(dataDir + "/adSettings.json", adSettings);
 
     director_ = std::make_unique<Director>();

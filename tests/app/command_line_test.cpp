@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -87,6 +88,30 @@ TEST(CommandLine, AMissingAssetStopsStartUpNamingIt) {
     ProgramRun run = runGame("--headless --until 100 --data-dir " + freshDir("data"), "DRIFTBLOCK_ROOT=" + root);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("background2.png"), std::string::npos) << run.output;
+}
+
+TEST(CommandLine, ABrokenLayoutStopsStartUpNamingTheRecordAndTheRule) {
+    namespace fs = std::filesystem;
+    const std::string root = freshDir("root");
+    fs::create_directory_symlink(fs::path(DRIFTBLOCK_SOURCE_DIR) / "assets", fs::path(root) / "assets");
+    fs::create_directories(fs::path(root) / "level");
+    std::string layout = readAll(std::string(DRIFTBLOCK_SOURCE_DIR) + "/level/level1.json");
+    // blueWall9, the first trigger, is made to drift up instead of down.
+    const auto at = layout.find("\"name\": \"blueWall9\"");
+    ASSERT_NE(at, std::string::npos);
+    const auto direction = layout.find("\"Down\"", at);
+    ASSERT_NE(direction, std::string::npos);
+    layout.replace(direction, 6, "\"Up\"");
+    std::ofstream(root + "/level/level1.json") << layout;
+    ProgramRun run = runGame("--headless --until 100 --data-dir " + freshDir("data"), "DRIFTBLOCK_ROOT=" + root);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("level1.json"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("blueWall9"), std::string::npos) << run.output;
+
+    std::ofstream(root + "/level/level1.json") << "[{\"name\": ";
+    run = runGame("--headless --until 100 --data-dir " + freshDir("data"), "DRIFTBLOCK_ROOT=" + root);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("level1.json"), std::string::npos) << run.output;
 }
 
 TEST(HeadlessRun, TraceFollowsTheFormatAndRepeatsExactly) {
