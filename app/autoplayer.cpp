@@ -5,9 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include <poll.h>
@@ -23,7 +24,7 @@ namespace drift {
 namespace {
 
 // ---------------------------------------------------------------------------------------------
-// Touches
+// Touches and the pilot
 
 // The four side panels, touched where a thumb would: a jump on a lower panel, a move on an upper.
 enum Action : uint8_t { JumpLeft, JumpRight, MoveLeft, MoveRight, actionCount };
@@ -33,27 +34,65 @@ struct Point {
 };
 constexpr Point panelPoint[actionCount] = {{22, 240}, {458, 240}, {22, 80}, {458, 80}};
 
-// One touch of a candidate: `frame` frames after the decision it belongs to.
-struct Press {
-    int frame;
-    Action action;
+// What the block is steered to do for a while: hover about a point of the arena, or rest where it
+// is and touch nothing.
+struct Intent {
+    bool rest;
+    float x, y;
 };
-using Sequence = std::vector<Press>;
+
+constexpr float blockGravity = 9.8f * 3 * 30;  // units/s^2: the block falls at three times gravity
+constexpr float jumpDrift = 112.5f;            // units/s sideways that one jump adds (50 N for 1/30 s)
+constexpr float framesPerSecond = 30;
+
+// Turns an intent into touches, one frame at a time, the way a player keeps a block in the air:
+// jump whenever it falls below the point, towards the side it should drift to; move when it drifts
+// much too fast, or when something carries it while the point lies to one side. A jump pushes the
+// same in mid-air as from a platform (about 405 units/s up, 93 units high), so the block can hover
+// anywhere, away from platforms that would carry it into a spike wall.
+class Pilot {
+public:
+    std::optional<Action> steer(const Intent& intent, float x, float y, Vec2 velocity, int64_t frame) {
+        const float speedBefore = fallingSpeed_;
+        fallingSpeed_ = velocity.y;
+        if (intent.rest) return std::nullopt;
+        const float wanted = std::clamp(2.0f * (intent.x - x), -120.0f, 120.0f);
+        const bool low = (velocity.y >= 0 && y >= intent.y) || (velocity.y > 200 && y > intent.y - 60);
+        if (low && frame - lastJump_ >= 2) {
+            lastJump_ = frame;
+            const bool right = std::fabs(velocity.x + jumpDrift - wanted) < std::fabs(velocity.x - jumpDrift - wanted);
+            return right ? JumpRight : JumpLeft;
+        }
+        // A block in free fall gains a full frame of gravity each frame; one that gains much less
+        // stands on something.
+        const bool carried =
+            velocity.y - speedBefore < 0.5f * blockGravity / framesPerSecond && std::fabs(velocity.x) < 60;
+        const bool astray = std::fabs(velocity.x - wanted) > 170 || (carried && std::fabs(intent.x - x) > 20);
+        if (astray && frame - lastMove_ >= 3) {
+            lastMove_ = frame;
+            return velocity.x < wanted ? MoveRight : MoveLeft;
+        }
+        return std::nullopt;
+    }
+
+private:
+    int64_t lastJump_ = -100, lastMove_ = -100;  // frames of the last jump and move
+    float fallingSpeed_ = 0;                     // the block's vertical speed one frame earlier
+};
 
 struct ModeScenes {
     Point button;
     const char* level;
-    const char* fail;
     const char* celebration;
 };
 
 ModeScenes scenesOf(AutoplayMode mode) {
-    if (mode == AutoplayMode::Blind) return {{380, 174}, "blindLevel", "blindFail", "blind100Percent"};
-    return {{100, 174}, "level1", "fail", "100Percent"};
+    if (mode == AutoplayMode::Blind) return {{380, 174}, "blindLevel", "blind100Percent"};
+    return {{100, 174}, "level1", "100Percent"};
 }
 
 // A small seeded generator: the standard distributions differ between libraries, and the search
-// must choose the same candidates on every build.
+// must make the same choices on every build.
 class SplitMix {
 public:
     explicit SplitMix(uint64_t seed) : state_(seed) {}
@@ -63,14 +102,85 @@ public:
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     }
-    int below(int n) { return static_cast<int>(next() % static_cast<uint64_t>(n)); }
+    /// A whole number from -spread to spread.
+    int around(int spread) { return static_cast<int>(next() % static_cast<uint64_t>(2 * spread + 1)) - spread; }
 
 private:
     uint64_t state_;
 };
 
 // ---------------------------------------------------------------------------------------------
-// Pipes
+// The level as the search sees it
+
+enum Outcome : int32_t { Playing = 0, Dead = 1, Finished = 2 };
+
+constexpr float arenaTop = 10, arenaBottom = 310;  // inner edges of the spike walls
+constexpr float blockReach = 12;                   // half the block's size, allowing for its spin
+
+// Reads the level scene: where the block is, what can kill it, and how the attempt ended. It only
+// reads; the game is never changed but through touches.
+class LevelProbe {
+public:
+    explicit LevelProbe(const ModeScenes& scenes) : scenes_(scenes) {}
+
+    /// Finds the level's objects; true once the level scene is current.
+    bool attach(Game& game) {
+        Scene* scene = game.director().current();
+        if (!scene || scene->name() != scenes_.level) return false;
+        block_ = scene->view().find("greenBlock");
+        hazards_.clear();
+        for (const auto& object : scene->view().objects()) {
+            const std::string& name = object->name;
+            if (name.rfind("orangeTriangle", 0) == 0 || name.rfind("cheaterBlock", 0) == 0)
+                hazards_.push_back(object.get());
+        }
+        return block_ != nullptr;
+    }
+
+    /// A death hides the block at once; the finish hides it as the celebration is entered.
+    Outcome outcome(Game& game) const {
+        Scene* scene = game.director().current();
+        if (scene && scene->name() == scenes_.celebration) return Finished;
+        if (!scene || scene->name() != scenes_.level || !block_->visible) return Dead;
+        return Playing;
+    }
+
+    /// Room, in content units, between the block and the nearest spike wall or armed hazard.
+    float room(Game& game) const {
+        const float bx = block_->x, by = block_->y;
+        float room = std::min(by - arenaTop, arenaBottom - by) - blockReach;
+        Physics& physics = game.physics();
+        for (const DisplayObject* hazard : hazards_) {
+            if (hazard->removed) continue;
+            const float reach = 0.5f * (hazard->width + hazard->height) + blockReach;
+            if (std::fabs(hazard->x - bx) > room + reach || std::fabs(hazard->y - by) > room + reach) continue;
+            if (!physics.isActive(*hazard)) continue;
+            room = std::min(room, boxGap(*hazard, bx, by) - blockReach);
+        }
+        return room;
+    }
+
+    const DisplayObject& block() const { return *block_; }
+
+private:
+    // Distance from a point to an object's turned box (a spike counts as its box).
+    static float boxGap(const DisplayObject& object, float px, float py) {
+        const float angle = object.rotation * 3.14159265f / 180.0f;
+        const float c = std::cos(angle), s = std::sin(angle);
+        const float dx = px - object.x, dy = py - object.y;
+        const float lx = c * dx + s * dy, ly = -s * dx + c * dy;
+        const float ox = std::max(std::fabs(lx) - object.width / 2, 0.0f);
+        const float oy = std::max(std::fabs(ly) - object.height / 2, 0.0f);
+        return std::sqrt(ox * ox + oy * oy);
+    }
+
+    ModeScenes scenes_;
+    DisplayObject* block_ = nullptr;
+    std::vector<const DisplayObject*> hazards_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Pipes between the search processes
 
 bool writeAll(int fd, const void* data, size_t size) {
     const char* p = static_cast<const char*>(data);
@@ -97,7 +207,11 @@ bool readAll(int fd, void* data, size_t size) {
 }
 
 // What the search processes tell the process that asked for the plan.
-enum class MessageKind : uint32_t { Handoff = 1, Partial = 2, Final = 3 };
+enum class MessageKind : uint32_t {
+    Handoff = 1,  // the search goes on in process `pid`
+    Partial = 2,  // the plan so far, which lasts at least to endMs
+    Final = 3,    // the last word: the finished plan, or the search gave up
+};
 
 struct MessageHeader {
     MessageKind kind;
@@ -105,8 +219,9 @@ struct MessageHeader {
     int64_t endMs;
     uint64_t framesSimulated;
     int32_t backtracks;
-    int32_t pid;  // Handoff: the process that carries on the search
-    uint32_t touchCount;
+    int32_t pid;
+    uint32_t touchCount;   // followed by this many WireTouch
+    uint32_t errorLength;  // then by this many characters: why the search could not run
 };
 
 struct WireTouch {
@@ -115,12 +230,12 @@ struct WireTouch {
     float x, y;
 };
 
-// What a saved state is told when the search goes back to it.
+// What a saved state is told when the search comes back to it.
 struct ResumeCommand {
-    uint32_t resume;  // 0: quit
+    uint32_t resume;  // 0: end
     uint64_t seed;
-    uint64_t nextCheckpoint;   // number the next saved state gets
-    uint64_t droppedBelow;     // saved states numbered below this one have been ended
+    uint64_t nextCheckpoint;  // number that the next saved state gets
+    uint64_t droppedBelow;    // saved states numbered below this have been ended
     uint64_t framesSimulated;
     int32_t backtracks;
     int64_t frontierFrame;
@@ -131,77 +246,8 @@ struct ResumeCommand {
 // What a look-ahead child reports.
 struct RolloutResult {
     int32_t outcome;  // Outcome
-    int32_t frames;   // frames played until the outcome or the horizon
+    int32_t frames;   // frames played until the outcome or the end of the horizon
     float score;
-};
-
-// ---------------------------------------------------------------------------------------------
-// The level as the search sees it
-
-enum Outcome : int32_t { Playing = 0, Dead = 1, Finished = 2 };
-
-constexpr float arenaTop = 10, arenaBottom = 310;  // inner edges of the spike walls
-constexpr float blockReach = 12;                   // half the block's size, allowing for its spin
-
-// Reads the level scene: where the block is, what can kill it, and how the attempt ended.
-class LevelProbe {
-public:
-    explicit LevelProbe(const ModeScenes& scenes) : scenes_(scenes) {}
-
-    /// Finds the level's objects once the level scene is current.
-    bool attach(Game& game) {
-        Scene* scene = game.director().current();
-        if (!scene || scene->name() != scenes_.level) return false;
-        block_ = scene->view().find("greenBlock");
-        hazards_.clear();
-        for (const auto& object : scene->view().objects()) {
-            const std::string& name = object->name;
-            if (name.rfind("orangeTriangle", 0) == 0 || name.rfind("cheaterBlock", 0) == 0)
-                hazards_.push_back(object.get());
-        }
-        return block_ != nullptr;
-    }
-
-    Outcome outcome(Game& game) const {
-        Scene* scene = game.director().current();
-        if (!scene) return Dead;
-        if (scene->name() == scenes_.celebration) return Finished;
-        if (scene->name() != scenes_.level) return Dead;
-        return block_->visible ? Playing : Dead;
-    }
-
-    /// Room, in content units, between the block and the nearest spike wall or armed hazard.
-    float margin(Game& game) const {
-        const float bx = block_->x, by = block_->y;
-        float room = std::min(by - arenaTop, arenaBottom - by) - blockReach;
-        Physics& physics = game.physics();
-        for (const DisplayObject* hazard : hazards_) {
-            if (hazard->removed) continue;
-            const float reach = 0.5f * (hazard->width + hazard->height) + blockReach;
-            if (std::fabs(hazard->x - bx) > room + reach || std::fabs(hazard->y - by) > room + reach) continue;
-            if (!physics.isActive(*hazard)) continue;
-            room = std::min(room, boxGap(*hazard, bx, by) - blockReach);
-        }
-        return room;
-    }
-
-    const DisplayObject& block() const { return *block_; }
-
-private:
-    // Distance from a point to an object's turned box.
-    static float boxGap(const DisplayObject& object, float px, float py) {
-        const float angle = object.rotation * 3.14159265f / 180.0f;
-        const float c = std::cos(angle), s = std::sin(angle);
-        const float dx = px - object.x, dy = py - object.y;
-        const float lx = c * dx + s * dy, ly = -s * dx + c * dy;
-        const float ox = std::max(std::fabs(lx) - object.width / 2, 0.0f);
-        const float oy = std::max(std::fabs(ly) - object.height / 2, 0.0f);
-        return std::sqrt(ox * ox + oy * oy);
-    }
-
-    ModeScenes scenes_;
-    DisplayObject* block_ = nullptr;
-    std::vector<const DisplayObject*> hazards_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -209,11 +255,14 @@ private:
 
 struct SearchTuning {
     int framesPerDecision = 4;
-    int horizonFrames = 54;
-    int randomCandidates = 11;
-    int decisionsPerCheckpoint = 8;
+    int horizonFrames = 54;            // 1.8 s of look-ahead
+    int decisionsPerCheckpoint = 8;    // a saved state about every second of play
     size_t maxCheckpoints = 48;
-    float comfortableRoom = 80;  // room beyond which more room is worth nothing
+    int widenAfterResume = 8;          // decisions that look at every candidate after going back
+    float comfortableRoom = 80;        // units of room beyond which more room is worth nothing
+    float comfortableScore = 1250;     // a look-ahead this good needs no others beside it
+    int64_t reportFrames = 300;        // progress every 10 s of play
+    uint64_t framesPerChild = 30;      // what starting one child costs, in frames of play
 };
 
 struct Checkpoint {
@@ -223,11 +272,14 @@ struct Checkpoint {
     int64_t frame;
 };
 
+// One process of the search. It plays its own headless game from start-up; at every decision it
+// forks look-ahead children, and now and then a saved state: a copy of itself that waits on a pipe
+// and, when the search comes back to it, carries on from there with other choices.
 class Planner {
 public:
     Planner(const AutoplayOptions& options, const std::string& dataDir, int resultFd, int lifelineFd)
         : options_(options), scenes_(scenesOf(options.mode)), probe_(scenes_), resultFd_(resultFd),
-          lifelineFd_(lifelineFd), rng_(0x5eed0000u + static_cast<uint64_t>(options.mode)) {
+          lifelineFd_(lifelineFd), rng_(options.seed * 2 + (options.mode == AutoplayMode::Blind ? 1 : 0)) {
         GameOptions gameOptions;
         gameOptions.rootDir = options.rootDir;
         gameOptions.dataDir = dataDir;
@@ -236,33 +288,22 @@ public:
     }
 
     [[noreturn]] void run() {
+        // A saved state may be gone when the search writes to it: an error to handle, not a signal
+        // that ends the process.
+        ::signal(SIGPIPE, SIG_IGN);
         std::string error;
         if (!game_->startUp(error)) fail("the search's own game did not start: " + error);
         press(scenes_.button);
         while (!(probe_.attach(*game_) && !game_->director().changing())) {
             game_->frame();
-            if (game_->nowMs() > 10000) fail("the level did not start after the menu button");
+            if (game_->nowMs() > 10000) fail("the menu button did not lead to the level");
         }
-        int decision = 0;
-        for (;;) {
+        for (int decision = 0;; ++decision) {
             if (lifelineGone()) _exit(0);
             if (decision % tuning_.decisionsPerCheckpoint == 0) saveCheckpoint();
-            ++decision;
-            const Outcome now = probe_.outcome(*game_);
-            if (now == Finished) finish();
-            if (now == Dead) backtrack();
             if (framesSimulated_ >= options_.frameBudget) giveUp();
-
-            std::vector<Sequence> candidates = makeCandidates();
-            const std::vector<RolloutResult> results = evaluate(candidates);
-            size_t best = 0;
-            for (size_t i = 1; i < results.size(); ++i)
-                if (results[i].score > results[best].score) best = i;
-            if (results[best].outcome == Dead) {
-                backtrack();
-                continue;
-            }
-            commit(candidates[best]);
+            decide();
+            commit();
             reportProgress();
         }
     }
@@ -278,92 +319,102 @@ private:
         plan_.push_back({ms, ScriptedTouch::Phase::Up, point.x, point.y});
     }
 
-    // Plays the first frames of the chosen sequence for real and keeps the rest as the next
-    // decision's first guess.
-    void commit(const Sequence& chosen) {
-        Sequence rest;
+    std::optional<Action> steer(const Intent& intent) {
+        const DisplayObject& block = probe_.block();
+        const Vec2 velocity = game_->physics().velocity(block);
+        return pilot_.steer(intent, block.x, block.y, velocity, game_->context().clock.frame());
+    }
+
+    // Plays the chosen intent for real until the next decision.
+    void commit() {
         for (int f = 0; f < tuning_.framesPerDecision; ++f) {
-            for (const Press& p : chosen)
-                if (p.frame == f) press(panelPoint[p.action]);
+            if (const std::optional<Action> action = steer(intent_)) press(panelPoint[*action]);
+            const int64_t before = game_->nowMs();
             game_->frame();
             const Outcome outcome = probe_.outcome(*game_);
-            if (outcome == Finished) finish();
+            // The finish contact came in the frame before the celebration was entered.
+            if (outcome == Finished) finish(before);
             if (outcome == Dead) backtrack();
         }
-        for (const Press& p : chosen)
-            if (p.frame >= tuning_.framesPerDecision) rest.push_back({p.frame - tuning_.framesPerDecision, p.action});
-        guess_ = rest;
     }
 
-    // ---- candidates
+    // ---- choosing
 
-    Action randomAction() { return static_cast<Action>(rng_.below(actionCount)); }
-
-    Sequence sorted(Sequence s) {
-        std::stable_sort(s.begin(), s.end(), [](const Press& a, const Press& b) { return a.frame < b.frame; });
-        return s;
-    }
-
-    std::vector<Sequence> makeCandidates() {
-        std::vector<Sequence> out;
-        out.push_back(guess_);
-        out.push_back({});
-        for (int a = 0; a < actionCount; ++a) out.push_back({{0, static_cast<Action>(a)}});
-        const int reach = tuning_.horizonFrames * 2 / 3;
-        for (int i = 0; i < tuning_.randomCandidates; ++i) {
-            Sequence s;
-            if (i % 2 == 0 && !guess_.empty()) {
-                s = guess_;
-                const int change = rng_.below(3);
-                const size_t at = static_cast<size_t>(rng_.below(static_cast<int>(s.size())));
-                if (change == 0) s.erase(s.begin() + static_cast<long>(at));
-                else if (change == 1) s[at].frame = std::max(0, s[at].frame + rng_.below(9) - 4);
-                else s.push_back({rng_.below(reach), randomAction()});
-            } else {
-                const int touches = 1 + rng_.below(3);
-                for (int t = 0; t < touches; ++t) s.push_back({rng_.below(reach), randomAction()});
-            }
-            out.push_back(sorted(s));
+    // Most of the time the block is safe doing what it did, or resting: the other candidates are
+    // looked at only when neither is comfortable, and for a while after going back.
+    void decide() {
+        std::vector<Intent> candidates = {intent_};
+        if (!intent_.rest) candidates.push_back({true, 0, 0});
+        std::vector<RolloutResult> results = evaluate(candidates);
+        size_t best = bestOf(results);
+        if (results[best].score < tuning_.comfortableScore || widen_ > 0) {
+            const std::vector<Intent> more = spreadCandidates();
+            const std::vector<RolloutResult> moreResults = evaluate(more);
+            candidates.insert(candidates.end(), more.begin(), more.end());
+            results.insert(results.end(), moreResults.begin(), moreResults.end());
+            best = bestOf(results);
         }
+        if (widen_ > 0) --widen_;
+        if (results[best].outcome == Dead) backtrack();
+        intent_ = candidates[best];
+    }
+
+    // Hovering about points spread over the arena, each shifted a little at random so that a
+    // search that comes back here tries other points.
+    std::vector<Intent> spreadCandidates() {
+        std::vector<Intent> out;
+        for (float y : {80.0f, 150.0f, 220.0f})
+            for (float x : {85.0f, 163.0f, 240.0f, 317.0f, 395.0f}) {
+                const float jx = static_cast<float>(rng_.around(15));
+                const float jy = static_cast<float>(rng_.around(15));
+                out.push_back({false, x + jx, y + jy});
+            }
         return out;
+    }
+
+    static size_t bestOf(const std::vector<RolloutResult>& results) {
+        size_t best = 0;
+        for (size_t i = 1; i < results.size(); ++i)
+            if (results[i].score > results[best].score) best = i;
+        return best;
     }
 
     // ---- look-ahead
 
-    RolloutResult rollout(const Sequence& sequence) {
+    // Runs in a child: plays the intent for the horizon and scores it. A finish beats everything,
+    // any survival beats any death, a later death beats an earlier one; among survivals, more room
+    // to the walls and hazards (least and on average) is better, and fewer touches a little.
+    RolloutResult rollout(const Intent& intent) {
         RolloutResult result{Playing, 0, 0};
-        float least = tuning_.comfortableRoom, total = 0;
+        const float comfort = tuning_.comfortableRoom;
+        float least = comfort, total = 0;
+        int touches = 0;
         for (int f = 0; f < tuning_.horizonFrames; ++f) {
-            for (const Press& p : sequence)
-                if (p.frame == f) {
-                    const Point point = panelPoint[p.action];
-                    game_->touch(TouchPhase::Began, point.x, point.y);
-                    game_->touch(TouchPhase::Ended, point.x, point.y);
-                }
+            if (const std::optional<Action> action = steer(intent)) {
+                const Point point = panelPoint[*action];
+                game_->touch(TouchPhase::Began, point.x, point.y);
+                game_->touch(TouchPhase::Ended, point.x, point.y);
+                ++touches;
+            }
             game_->frame();
             result.frames = f + 1;
             const Outcome outcome = probe_.outcome(*game_);
-            if (outcome == Finished) {
-                result.outcome = Finished;
-                result.score = 1e6f - static_cast<float>(f);
+            if (outcome != Playing) {
+                result.outcome = outcome;
+                result.score = outcome == Finished ? 1e6f - static_cast<float>(f) : static_cast<float>(f);
                 return result;
             }
-            if (outcome == Dead) {
-                result.outcome = Dead;
-                result.score = static_cast<float>(f);
-                return result;
-            }
-            const float room = std::clamp(probe_.margin(*game_), 0.0f, tuning_.comfortableRoom);
+            const float room = std::clamp(probe_.room(*game_), 0.0f, comfort);
             least = std::min(least, room);
             total += room;
         }
-        const float comfort = tuning_.comfortableRoom;
-        result.score = 1000 + 200 * least / comfort + 100 * total / (comfort * tuning_.horizonFrames) -
-                       2 * static_cast<float>(sequence.size());
+        result.score = 1000 + 200 * least / comfort + 100 * total / (comfort * static_cast<float>(tuning_.horizonFrames)) -
+                       0.5f * static_cast<float>(touches);
         return result;
     }
 
-    std::vector<RolloutResult> evaluate(const std::vector<Sequence>& candidates) {
+    // One child per candidate, at most `jobs` at a time; the results do not depend on how many.
+    std::vector<RolloutResult> evaluate(const std::vector<Intent>& candidates) {
         std::vector<RolloutResult> results(candidates.size(), RolloutResult{Dead, 0, -1});
         struct Running {
             pid_t pid;
@@ -372,10 +423,10 @@ private:
         };
         std::deque<Running> running;
         auto collect = [&] {
-            Running r = running.front();
+            const Running r = running.front();
             running.pop_front();
             RolloutResult got{};
-            if (readAll(r.fd, &got, sizeof got)) results[r.index] = got;
+            if (readAll(r.fd, &got, sizeof got)) results[r.index] = got;  // a child that died counts as a death
             ::close(r.fd);
             while (::waitpid(r.pid, nullptr, 0) < 0 && errno == EINTR) {
             }
@@ -397,8 +448,8 @@ private:
             running.push_back({pid, fds[0], i});
         }
         while (!running.empty()) collect();
-        // Every child plays out its whole horizon or less; count what it could have used.
-        for (const RolloutResult& r : results) framesSimulated_ += static_cast<uint64_t>(std::max(r.frames, 1));
+        for (const RolloutResult& r : results)
+            framesSimulated_ += static_cast<uint64_t>(std::max(r.frames, 0)) + tuning_.framesPerChild;
         return results;
     }
 
@@ -412,19 +463,19 @@ private:
             if (pid < 0) fail("no process for a saved state");
             if (pid > 0) {
                 ::close(fds[0]);
-                checkpoints_.push_back({pid, fds[1], game_->context().clock.frame()});
+                checkpoints_.push_back({nextCheckpoint_++, pid, fds[1], game_->context().clock.frame()});
                 if (checkpoints_.size() > tuning_.maxCheckpoints) {
-                    quitCheckpoint(checkpoints_.front());
+                    endCheckpoint(checkpoints_.front());
                     checkpoints_.erase(checkpoints_.begin());
+                    droppedBelow_ = checkpoints_.front().number;
                 }
                 return;
             }
             ::close(fds[1]);
             waitAsCheckpoint(fds[0]);
             ::close(fds[0]);
-            // Resumed: this process carries on the search from here. It saves this state again
-            // first, so that a later failure can come back to it once more.
-            announceHandoff();
+            // Resumed: this process carries on the search from here, and first saves this state
+            // again, so that a later failure can come back to it once more.
         }
     }
 
@@ -433,28 +484,36 @@ private:
         for (;;) {
             const int n = ::poll(fds, 2, -1);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0 || (fds[1].revents != 0)) _exit(0);
+            if (n < 0 || fds[1].revents != 0) _exit(0);  // the caller is gone
             if (fds[0].revents != 0) break;
         }
         ResumeCommand command{};
         if (!readAll(commandFd, &command, sizeof command) || !command.resume) _exit(0);
         rng_ = SplitMix(command.seed);
+        nextCheckpoint_ = command.nextCheckpoint;
+        droppedBelow_ = command.droppedBelow;
         framesSimulated_ = command.framesSimulated;
         backtracks_ = command.backtracks;
         frontierFrame_ = command.frontierFrame;
         failuresAtFrontier_ = command.failuresAtFrontier;
         reportedFrame_ = command.reportedFrame;
-        guess_.clear();
+        widen_ = tuning_.widenAfterResume;
+        // The oldest saved states this process knew of may have been ended since, by the search
+        // that went on from here.
+        while (!checkpoints_.empty() && checkpoints_.front().number < droppedBelow_) {
+            ::close(checkpoints_.front().commandFd);
+            checkpoints_.erase(checkpoints_.begin());
+        }
     }
 
-    static void quitCheckpoint(const Checkpoint& checkpoint) {
-        ResumeCommand quit{};
-        writeAll(checkpoint.commandFd, &quit, sizeof quit);
+    static void endCheckpoint(const Checkpoint& checkpoint) {
+        const ResumeCommand end{};
+        writeAll(checkpoint.commandFd, &end, sizeof end);
         ::close(checkpoint.commandFd);
     }
 
-    // Every candidate dies: go back to a saved state far enough before this point, the farther
-    // the more often the search has failed around here, and try other touches from there.
+    // Every candidate dies: go back to a saved state before this point, the farther back the more
+    // often the search has failed around here, and carry on from there with other choices.
     [[noreturn]] void backtrack() {
         const int64_t frame = game_->context().clock.frame();
         if (frame > frontierFrame_ + 30) {
@@ -464,43 +523,40 @@ private:
             ++failuresAtFrontier_;
         }
         ++backtracks_;
-        if (framesSimulated_ >= options_.frameBudget) giveUp();
-        const int64_t back = 30 * (int64_t{1} << std::min(failuresAtFrontier_ / 2, 6));
+        if (framesSimulated_ >= options_.frameBudget || checkpoints_.empty()) giveUp();
+        // 1 s back for the first three failures here, then 2, 4, 8 and at most 16 s.
+        const int64_t back = 30 * (int64_t{1} << std::min(failuresAtFrontier_ / 3, 4));
         size_t target = 0;
-        bool found = false;
-        for (size_t i = checkpoints_.size(); i-- > 0;) {
+        for (size_t i = checkpoints_.size(); i-- > 0;)
             if (checkpoints_[i].frame <= frame - back) {
                 target = i;
-                found = true;
                 break;
             }
+        for (size_t i = target + 1; i < checkpoints_.size(); ++i) endCheckpoint(checkpoints_[i]);
+        checkpoints_.resize(target + 1);
+        const Checkpoint& chosen = checkpoints_[target];
+        if (options_.progress) {
+            char line[160];
+            std::snprintf(line, sizeof line, "autoplay: no way on at %.1f s of play; going back to %.1f s",
+                          static_cast<double>(game_->nowMs()) / 1000,
+                          static_cast<double>(chosen.frame) / framesPerSecond);
+            options_.progress(line);
         }
-        if (!found) {
-            if (checkpoints_.empty()) giveUp();
-            target = 0;
-        }
-        for (size_t i = target + 1; i < checkpoints_.size(); ++i) quitCheckpoint(checkpoints_[i]);
         ResumeCommand command{};
         command.resume = 1;
         command.seed = rng_.next() ^ (static_cast<uint64_t>(backtracks_) << 32);
+        command.nextCheckpoint = nextCheckpoint_;
+        command.droppedBelow = droppedBelow_;
         command.framesSimulated = framesSimulated_;
         command.backtracks = backtracks_;
         command.frontierFrame = frontierFrame_;
         command.failuresAtFrontier = failuresAtFrontier_;
         command.reportedFrame = reportedFrame_;
-        MessageHeader handoff{MessageKind::Handoff, 0, 0, framesSimulated_, backtracks_, checkpoints_[target].pid, 0};
+        // The caller hears who carries on before that process can say anything itself.
+        const MessageHeader handoff{MessageKind::Handoff, 0, 0, framesSimulated_, backtracks_, chosen.pid, 0, 0};
         writeAll(resultFd_, &handoff, sizeof handoff);
-        writeAll(checkpoints_[target].commandFd, &command, sizeof command);
+        if (!writeAll(chosen.commandFd, &command, sizeof command)) fail("a saved state of the search was lost");
         _exit(0);
-    }
-
-    void announceHandoff() {
-        if (options_.progress) {
-            char line[160];
-            std::snprintf(line, sizeof line, "autoplay: back to %.1f s of play (%d times back so far)",
-                          static_cast<double>(game_->nowMs()) / 1000, backtracks_);
-            options_.progress(line);
-        }
     }
 
     bool lifelineGone() const {
@@ -510,21 +566,28 @@ private:
 
     // ---- telling the caller
 
-    void send(MessageKind kind, bool finished) {
-        MessageHeader header{kind, finished ? 1u : 0u, game_->nowMs(), framesSimulated_, backtracks_,
-                             static_cast<int32_t>(::getpid()), static_cast<uint32_t>(plan_.size())};
+    void send(MessageKind kind, bool finished, int64_t endMs, const std::string& error = "") {
+        const MessageHeader header{kind,
+                                   finished ? 1u : 0u,
+                                   endMs,
+                                   framesSimulated_,
+                                   backtracks_,
+                                   static_cast<int32_t>(::getpid()),
+                                   static_cast<uint32_t>(plan_.size()),
+                                   static_cast<uint32_t>(error.size())};
         std::vector<WireTouch> wire;
         wire.reserve(plan_.size());
         for (const ScriptedTouch& t : plan_) wire.push_back({t.ms, static_cast<int32_t>(t.phase), t.x, t.y});
         writeAll(resultFd_, &header, sizeof header);
         if (!wire.empty()) writeAll(resultFd_, wire.data(), wire.size() * sizeof(WireTouch));
+        if (!error.empty()) writeAll(resultFd_, error.data(), error.size());
     }
 
     void reportProgress() {
         const int64_t frame = game_->context().clock.frame();
-        if (frame < reportedFrame_ + 300) return;
+        if (frame < reportedFrame_ + tuning_.reportFrames) return;
         reportedFrame_ = frame;
-        send(MessageKind::Partial, false);
+        send(MessageKind::Partial, false, game_->nowMs());
         if (options_.progress) {
             char line[200];
             std::snprintf(line, sizeof line, "autoplay: %.0f s of play, %lld%%, %llu frames simulated, %d times back",
@@ -535,23 +598,26 @@ private:
         }
     }
 
-    [[noreturn]] void finish() {
-        // The finish contact came one frame before the celebration was entered.
-        for (const Checkpoint& c : checkpoints_) quitCheckpoint(c);
-        send(MessageKind::Final, true);
+    void endAllCheckpoints() {
+        for (const Checkpoint& c : checkpoints_) endCheckpoint(c);
+        checkpoints_.clear();
+    }
+
+    [[noreturn]] void finish(int64_t finishMs) {
+        endAllCheckpoints();
+        send(MessageKind::Final, true, finishMs);
         _exit(0);
     }
 
     [[noreturn]] void giveUp() {
-        for (const Checkpoint& c : checkpoints_) quitCheckpoint(c);
-        send(MessageKind::Final, false);
+        endAllCheckpoints();
+        send(MessageKind::Final, false, game_->nowMs());
         _exit(0);
     }
 
     [[noreturn]] void fail(const std::string& why) {
-        if (options_.progress) options_.progress("autoplay: " + why);
-        for (const Checkpoint& c : checkpoints_) quitCheckpoint(c);
-        send(MessageKind::Final, false);
+        endAllCheckpoints();
+        send(MessageKind::Final, false, 0, why);
         _exit(1);
     }
 
@@ -562,12 +628,15 @@ private:
     int resultFd_, lifelineFd_;
     std::unique_ptr<Game> game_;
     SplitMix rng_;
+    Pilot pilot_;
+    Intent intent_{true, 0, 0};
+    int widen_ = 0;
     std::vector<ScriptedTouch> plan_;
-    Sequence guess_;
     std::vector<Checkpoint> checkpoints_;
+    uint64_t nextCheckpoint_ = 0, droppedBelow_ = 0;
     uint64_t framesSimulated_ = 0;
     int backtracks_ = 0;
-    int64_t frontierFrame_ = 0;
+    int64_t frontierFrame_ = 0;  // the farthest frame where the search has failed so far
     int failuresAtFrontier_ = 0;
     int64_t reportedFrame_ = 0;
 };
@@ -575,8 +644,7 @@ private:
 std::vector<ScriptedTouch> fromWire(const std::vector<WireTouch>& wire) {
     std::vector<ScriptedTouch> touches;
     touches.reserve(wire.size());
-    for (const WireTouch& w : wire)
-        touches.push_back({w.ms, static_cast<ScriptedTouch::Phase>(w.phase), w.x, w.y});
+    for (const WireTouch& w : wire) touches.push_back({w.ms, static_cast<ScriptedTouch::Phase>(w.phase), w.x, w.y});
     return touches;
 }
 
@@ -591,27 +659,30 @@ std::optional<AutoplayMode> parseAutoplayMode(const std::string& word) {
 AutoplayPlan planAutoplay(const AutoplayOptions& options) {
     AutoplayPlan plan;
     std::error_code ec;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    std::string pattern = ((ec ? std::filesystem::path("/tmp") : base) / "driftblock-autoplay-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        plan.error = "cannot make a scratch directory for the search";
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string dataDir = (base / "driftblock-autoplay-XXXXXX").string();
+    if (!::mkdtemp(dataDir.data())) {
+        plan.error = "cannot make a scratch directory for the search in " + base.string();
         return plan;
     }
-    const std::string dataDir = pattern;
-
     int resultPipe[2], lifeline[2];
-    if (::pipe(resultPipe) != 0 || ::pipe(lifeline) != 0) {
-        plan.error = "cannot open pipes for the search";
+    if (::pipe(resultPipe) != 0) {
+        plan.error = "cannot open a pipe for the search";
+        std::filesystem::remove_all(dataDir, ec);
         return plan;
     }
-    // Saved states outlive the search process that made them; this process adopts and reaps them.
+    if (::pipe(lifeline) != 0) {
+        plan.error = "cannot open a pipe for the search";
+        ::close(resultPipe[0]);
+        ::close(resultPipe[1]);
+        std::filesystem::remove_all(dataDir, ec);
+        return plan;
+    }
+    // Saved states outlive the search process that made them: this process adopts and reaps them.
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     std::fflush(nullptr);
     const pid_t first = ::fork();
-    if (first < 0) {
-        plan.error = "cannot start the search";
-        return plan;
-    }
     if (first == 0) {
         ::close(resultPipe[0]);
         ::close(lifeline[1]);
@@ -621,37 +692,50 @@ AutoplayPlan planAutoplay(const AutoplayOptions& options) {
     ::close(resultPipe[1]);
     ::close(lifeline[0]);
 
-    pid_t active = first;
-    bool done = false, activeGone = false;
-    std::vector<WireTouch> best;
-    MessageHeader bestHeader{};
-    while (!done) {
-        pollfd fd{resultPipe[0], POLLIN, 0};
-        const int ready = ::poll(&fd, 1, activeGone ? 0 : 200);
-        if (ready > 0) {
-            MessageHeader header{};
-            if (!readAll(resultPipe[0], &header, sizeof header)) break;
-            std::vector<WireTouch> wire(header.touchCount);
-            if (header.touchCount && !readAll(resultPipe[0], wire.data(), wire.size() * sizeof(WireTouch))) break;
-            if (header.kind == MessageKind::Handoff) {
-                active = header.pid;
-                activeGone = false;
-            } else {
+    bool done = false;
+    if (first < 0) {
+        plan.error = "cannot start the search";
+    } else {
+        // One search process is active at a time; when it goes back to a saved state it names
+        // the process that carries on. If the active one dies without a last word, the search
+        // is over.
+        pid_t active = first;
+        bool activeGone = false;
+        std::vector<WireTouch> best;
+        MessageHeader bestHeader{};
+        while (!done) {
+            pollfd fd{resultPipe[0], POLLIN, 0};
+            if (::poll(&fd, 1, activeGone ? 0 : 200) > 0) {
+                MessageHeader header{};
+                if (!readAll(resultPipe[0], &header, sizeof header)) break;
+                std::vector<WireTouch> wire(header.touchCount);
+                if (!wire.empty() && !readAll(resultPipe[0], wire.data(), wire.size() * sizeof(WireTouch))) break;
+                std::string error(header.errorLength, '\0');
+                if (!error.empty() && !readAll(resultPipe[0], error.data(), error.size())) break;
+                if (!error.empty()) plan.error = error;
+                plan.framesSimulated = header.framesSimulated;
+                plan.backtracks = header.backtracks;
+                if (header.kind == MessageKind::Handoff) {
+                    active = header.pid;
+                    activeGone = false;
+                    continue;
+                }
                 if (header.kind == MessageKind::Final) done = true;
                 if (header.finished || header.endMs >= bestHeader.endMs) {
                     best = std::move(wire);
                     bestHeader = header;
                 }
-                plan.framesSimulated = header.framesSimulated;
-                plan.backtracks = header.backtracks;
+                continue;
             }
-            continue;
+            if (activeGone) break;
+            pid_t gone;
+            while ((gone = ::waitpid(-1, nullptr, WNOHANG)) > 0)
+                if (gone == active) activeGone = true;
         }
-        if (activeGone) break;  // the search died without a word, and nothing is left to read
-        int status = 0;
-        pid_t gone;
-        while ((gone = ::waitpid(-1, &status, WNOHANG)) > 0)
-            if (gone == active) activeGone = true;
+        plan.touches = fromWire(best);
+        plan.finished = bestHeader.finished != 0;
+        plan.endMs = bestHeader.endMs;
+        if (!done) plan.error = "the search ended without a result";
     }
     ::close(lifeline[1]);  // every saved state still waiting sees this and ends
     ::close(resultPipe[0]);
@@ -659,11 +743,6 @@ AutoplayPlan planAutoplay(const AutoplayOptions& options) {
     }
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     std::filesystem::remove_all(dataDir, ec);
-
-    if (!done && plan.error.empty()) plan.error = "the search ended without a result";
-    plan.touches = fromWire(best);
-    plan.finished = bestHeader.finished != 0;
-    plan.endMs = bestHeader.endMs;
     return plan;
 }
 

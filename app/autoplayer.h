@@ -22,9 +22,13 @@ struct AutoplayOptions {
     std::string rootDir;  ///< where assets/ and level/ are, as for the game itself
     AutoplayMode mode = AutoplayMode::Normal;
     int jobs = 2;  ///< look-ahead children running at one time; the plan does not depend on it
-    /// Frames of the game that the whole search may simulate, look-ahead included. Counting work
-    /// instead of wall-clock time keeps the outcome the same on any machine.
-    uint64_t frameBudget = 60'000'000;
+    /// Work the whole search may do, in frames of play: every frame a look-ahead child plays, and
+    /// 30 more for starting each child (about what a fork costs). Counting work instead of time
+    /// keeps the outcome the same on any machine. A whole plan took about a million here, under a
+    /// minute on two cores; the default allows four times that.
+    uint64_t frameBudget = 4'000'000;
+    /// Where the search's choices start; other seeds find other plans.
+    uint64_t seed = 1;
     /// Receives a line of progress now and then; may be empty. Called from the search processes.
     std::function<void(const std::string&)> progress;
 };
@@ -44,12 +48,15 @@ struct AutoplayPlan {
 /// Searches for the touches that play the level of the mode from start-up to the finish line.
 ///
 /// The search runs its own headless game (silent audio, a scratch documents directory that is
-/// removed afterwards) in child processes: at every decision it forks one child per candidate
-/// sequence of touches, lets each play on for a short horizon and keeps the best; when every
-/// candidate dies it goes back to a saved earlier state (a forked process that waits) and tries
-/// other touches from there. The game is deterministic, so the same touches given to a fresh game
-/// play out the same way.
-/// @warning Forks the calling process: call it before a window or an audio device is opened.
+/// removed afterwards) in child processes. Every few frames it decides what the block should do
+/// next: it forks one look-ahead child per candidate (hover about one of a spread of points, or
+/// rest and touch nothing), lets each play on for 1.8 s and keeps the one that stays farthest from
+/// the spike walls and armed hazards. When every candidate dies it goes back to a saved earlier
+/// state (a forked copy that waits on a pipe) and tries other points from there. The game is
+/// deterministic, so the same touches given to a fresh game play out the same way; the plan
+/// depends on the options and the game only, never on timing or on the number of jobs.
+/// @warning Forks the calling process, and reaps every child process of the caller until it
+/// returns: call it before a window or an audio device is opened, and with no other children.
 AutoplayPlan planAutoplay(const AutoplayOptions& options);
 
 /// Follows a played run frame by frame and tells whether it reached the celebration of the mode.

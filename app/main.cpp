@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
+#include "app/autoplayer.h"
 #include "app/game.h"
 #include "app/input_script.h"
 
@@ -51,6 +53,17 @@ int main(int argc, char** argv) {
                                      "scripted touch)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", screenshots, "save the 480x320 content area as PNG at virtual time MS (MS:FILE)");
+    std::string autoplay;
+    int autoplayJobs = 2;
+    app.add_option("--autoplay", autoplay, "play by itself, from the menu to the celebration: normal or blind")
+        ->check(CLI::IsMember({"normal", "blind"}))
+        ->excludes("--input");
+    app.add_option("--autoplay-jobs", autoplayJobs, "look-ahead processes the autoplayer runs at one time (default 2)")
+        ->check(CLI::Range(1, 64));
+    drift::AutoplayOptions autoplayOptions;
+    app.add_option("--autoplay-budget", autoplayOptions.frameBudget,
+                   "work the autoplayer may spend on its search, in frames of play (default 4000000)")
+        ->check(CLI::PositiveNumber);
 
     try {
         app.parse(argc, argv);
@@ -79,6 +92,32 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The autoplayer plans in a headless game of its own before this run opens a window, then
+    // plays the plan through the same scripted touches as --input.
+    std::optional<drift::AutoplayMode> autoplayMode;
+    drift::AutoplayPlan plan;
+    if (!autoplay.empty()) {
+        autoplayMode = drift::parseAutoplayMode(autoplay);
+        autoplayOptions.rootDir = options.rootDir;
+        autoplayOptions.mode = *autoplayMode;
+        autoplayOptions.jobs = autoplayJobs;
+        autoplayOptions.progress = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+        plan = drift::planAutoplay(autoplayOptions);
+        if (!plan.error.empty()) {
+            std::fprintf(stderr, "driftblock: autoplay: %s\n", plan.error.c_str());
+            return 1;
+        }
+        if (plan.finished)
+            std::fprintf(stderr, "autoplay: plan found: %zu touches, the finish line at %.3f s of play\n",
+                         plan.touches.size() / 2, static_cast<double>(plan.endMs) / 1000);
+        else
+            std::fprintf(stderr,
+                         "autoplay: no plan reaches the finish line within the search's limit; playing the best one, "
+                         "which lasts %.1f s\n",
+                         static_cast<double>(plan.endMs) / 1000);
+        touches = plan.touches;
+    }
+
     drift::Game game(options);
     std::string error;
     if (!game.startUp(error)) {
@@ -86,5 +125,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     game.script(std::move(touches));
-    return game.run();
+    std::optional<drift::AutoplayWatch> watch;
+    if (autoplayMode) {
+        watch.emplace(*autoplayMode);
+        game.setFrameHook([&watch](drift::Game& g) { watch->observe(g); });
+    }
+    const int code = game.run();
+    if (watch && code == 0 && !plan.finished) {
+        std::fprintf(stderr, "driftblock: autoplay: no plan was found that reaches the finish line\n");
+        return 1;
+    }
+    if (watch && code == 0 && !watch->celebrated()) {
+        std::fprintf(stderr, "driftblock: autoplay: the run ended before the celebration\n");
+        return 1;
+    }
+    return code;
 }

@@ -1,0 +1,88 @@
+#pragma once
+// Runs the program itself, as a user would, and reads what it leaves behind.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace drift::testing {
+
+struct ProgramResult {
+    int status = -1;     ///< exit status, or -1 when the program did not exit normally
+    std::string output;  ///< standard output and error together
+};
+
+/// Runs a program with these arguments (no shell in between) on the dummy SDL drivers; its output
+/// goes to outputFile.
+inline ProgramResult runCommand(std::string binary, const std::vector<std::string>& args, const std::string& outputFile) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0 && std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0)
+            env.emplace_back(*e);
+    env.emplace_back("SDL_VIDEODRIVER=dummy");
+    env.emplace_back("SDL_AUDIODRIVER=dummy");
+    std::vector<char*> envp, argv;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    argv.push_back(binary.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    ProgramResult result;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return result;
+    int status = 0;
+    pid_t waited;
+    while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    result.status = waited == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(outputFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    result.output = text.str();
+    return result;
+}
+
+/// Runs the game binary.
+inline ProgramResult runProgram(const std::vector<std::string>& args, const std::string& outputFile) {
+    return runCommand(DRIFTBLOCK_BINARY, args, outputFile);
+}
+
+/// Every event of a trace file, in order.
+inline std::vector<nlohmann::json> readTrace(const std::string& path) {
+    std::vector<nlohmann::json> events;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) events.push_back(nlohmann::json::parse(line));
+    return events;
+}
+
+/// The leading whole number of a file, or nothing when the file is missing or holds none.
+inline std::optional<long> fileNumber(const std::string& path) {
+    std::ifstream in(path);
+    long value = 0;
+    if (!in || !(in >> value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace drift::testing
