@@ -18,14 +18,14 @@ std::string rootDir() {
     return root && *root ? root : DRIFTBLOCK_SOURCE_DIR;
 }
 
-bool parseScreenshot(const std::string& spec, std::pair<int64_t, std::string>& out) {
-    const auto colon = spec.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == spec.size()) return false;
+bool parseScreenshot(const std::string& text, std::pair<int64_t, std::string>& out) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
     try {
         size_t used = 0;
-        const long long ms = std::stoll(spec.substr(0, colon), &used);
+        const long long ms = std::stoll(text.substr(0, colon), &used);
         if (used != colon || ms < 0) return false;
-        out = {ms, spec.substr(colon + 1)};
+        out = {ms, text.substr(colon + 1)};
         return true;
     } catch (const std::exception&) {
         return false;
@@ -72,10 +72,10 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
     if (until >= 0) options.untilMs = until;
-    for (const std::string& spec : screenshots) {
+    for (const std::string& shotOption : screenshots) {
         std::pair<int64_t, std::string> shot;
-        if (!parseScreenshot(spec, shot)) {
-            std::fprintf(stderr, "driftblock: --screenshot expects MS:FILE, not \"%s\"\n", spec.c_str());
+        if (!parseScreenshot(shotOption, shot)) {
+            std::fprintf(stderr, "driftblock: --screenshot expects MS:FILE, not \"%s\"\n", shotOption.c_str());
             return 2;
         }
         options.screenshots.push_back(shot);
