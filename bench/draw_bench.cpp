@@ -44,14 +44,28 @@ FrameContent contentOf(Game& game) {
     return frame;
 }
 
-void BM_DrawLevelFrame(benchmark::State& state) {
-    auto game = levelInPlay();
+// What both drawing benchmarks start from: the level in play, a software window and our renderer.
+struct DrawSetup {
+    std::unique_ptr<Game> game = levelInPlay();
     SoftwareWindow sw;
-    if (!game || !sw.renderer) {
-        state.SkipWithError("no game or no software renderer");
-        return;
+    std::unique_ptr<ContentRenderer> renderer;
+
+    bool ready(benchmark::State& state) {
+        if (!game || !sw.renderer) {
+            state.SkipWithError("no game or no software renderer");
+            return false;
+        }
+        renderer = std::make_unique<ContentRenderer>(sw.renderer, game->assetDir(), game->fonts());
+        return true;
     }
-    ContentRenderer renderer(sw.renderer, game->assetDir(), game->fonts());
+};
+
+void BM_DrawLevelFrame(benchmark::State& state) {
+    DrawSetup setup;
+    if (!setup.ready(state)) return;
+    SoftwareWindow& sw = setup.sw;
+    ContentRenderer& renderer = *setup.renderer;
+    Game* game = setup.game.get();
     SDL_Texture* content = SDL_CreateTexture(sw.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                              windowWidth, windowHeight);
     const FrameContent frame = contentOf(*game);
@@ -67,13 +81,11 @@ void BM_DrawLevelFrame(benchmark::State& state) {
 BENCHMARK(BM_DrawLevelFrame)->Unit(benchmark::kMillisecond);
 
 void BM_DrawBaseline(benchmark::State& state) {
-    auto game = levelInPlay();
-    SoftwareWindow sw;
-    if (!game || !sw.renderer) {
-        state.SkipWithError("no game or no software renderer");
-        return;
-    }
-    ContentRenderer renderer(sw.renderer, game->assetDir(), game->fonts());
+    DrawSetup setup;
+    if (!setup.ready(state)) return;
+    SoftwareWindow& sw = setup.sw;
+    ContentRenderer& renderer = *setup.renderer;
+    Game* game = setup.game.get();
     SDL_Texture* target = SDL_CreateTexture(sw.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 480, 320);
     struct Copy {
         SDL_Texture* texture;
