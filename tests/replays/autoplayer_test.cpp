@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/autoplayer.h"
-#include "tests/replays/replay_support.h"
+#include "tests/support/program_runner.h"
 #include "tests/support/game_harness.h"
 
 namespace drift::testing {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/input_script.h"
-#include "tests/replays/replay_support.h"
+#include "tests/support/program_runner.h"
 #include "tests/support/game_harness.h"
 
 namespace drift::testing {

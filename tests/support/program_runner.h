@@ -24,15 +24,17 @@ struct ProgramResult {
     std::string output;  ///< standard output and error together
 };
 
-/// Runs a program with these arguments (no shell in between) on the dummy SDL drivers; its output
-/// goes to outputFile.
-inline ProgramResult runCommand(std::string binary, const std::vector<std::string>& args, const std::string& outputFile) {
+/// Runs a program with these arguments (no shell in between) on the dummy SDL drivers, with extra
+/// environment entries ("NAME=value") if given; its output goes to outputFile.
+inline ProgramResult runCommand(std::string binary, const std::vector<std::string>& args, const std::string& outputFile,
+                                const std::vector<std::string>& extraEnv = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0 && std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0)
             env.emplace_back(*e);
     env.emplace_back("SDL_VIDEODRIVER=dummy");
     env.emplace_back("SDL_AUDIODRIVER=dummy");
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp, argv;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -63,8 +65,9 @@ inline ProgramResult runCommand(std::string binary, const std::vector<std::strin
 }
 
 /// Runs the game binary.
-inline ProgramResult runProgram(const std::vector<std::string>& args, const std::string& outputFile) {
-    return runCommand(DRIFTBLOCK_BINARY, args, outputFile);
+inline ProgramResult runProgram(const std::vector<std::string>& args, const std::string& outputFile,
+                                const std::vector<std::string>& extraEnv = {}) {
+    return runCommand(DRIFTBLOCK_BINARY, args, outputFile, extraEnv);
 }
 
 /// Every event of a trace file, in order.
