@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.h"
+#include "tests/support/program_runner.h"
 
 namespace drift::testing {
 
@@ -93,12 +94,7 @@ public:
     /// Every trace event so far.
     std::vector<nlohmann::json> trace() {
         game_->context().trace.flush();
-        std::vector<nlohmann::json> events;
-        std::ifstream in(tracePath_);
-        std::string line;
-        while (std::getline(in, line))
-            if (!line.empty()) events.push_back(nlohmann::json::parse(line));
-        return events;
+        return readTrace(tracePath_);
     }
     /// The trace events with this "ev".
     std::vector<nlohmann::json> trace(const std::string& ev) {
