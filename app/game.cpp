@@ -80,11 +80,11 @@ bool Game::startUp(std::string& error) {
     GameWindow* window = window_.get();
     context_ = std::unique_ptr<Context>(new Context{
         clock_, timers_, trace_, physics_, *audio_, *documents_, *ads_, tweens_, *director_,
-        state_, fonts_, adSettings, layout_, [window] {
+        state_, fonts_, adSettings, [window] {
             return window ? window->visibleHeight() : visibleHeightFor(defaultWindowWidth, defaultWindowHeight);
         }});
     director_->attach(*context_);
-    registerScenes(*director_);
+    registerScenes(*director_, layout_);
 
     hideStatusBar();
     state_.setMostrarInterstitial("no");

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/context.h"
-#include "app/director.h"
-#include "app/game_state.h"
+#include "scene/context.h"
+#include "scene/director.h"
+#include "scene/game_state.h"
 #include "app/input_script.h"
 #include "level/level_record.h"
 #include "platform/ad_client.h"

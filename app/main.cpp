@@ -5,7 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/autoplayer.h"
+#include "autoplay/autoplayer.h"
 #include "app/game.h"
 #include "app/input_script.h"
 

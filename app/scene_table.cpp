@@ -1,6 +1,6 @@
 #include "app/scene_table.h"
 
-#include "app/director.h"
+#include "scene/director.h"
 #include "level/level_scene.h"
 #include "screens/about.h"
 #include "screens/celebration_screen.h"
@@ -11,11 +11,11 @@
 
 namespace drift {
 
-void registerScenes(Director& director) {
+void registerScenes(Director& director, const std::vector<LevelRecord>& layout) {
     director.registerScene("menu", makeMenuScene);
     director.registerScene("about", makeAboutScene);
-    director.registerScene("level1", [](Context& ctx) { return makeLevelScene(ctx, PlayMode::Normal); });
-    director.registerScene("blindLevel", [](Context& ctx) { return makeLevelScene(ctx, PlayMode::Blind); });
+    director.registerScene("level1", [&layout](Context& ctx) { return makeLevelScene(ctx, PlayMode::Normal, layout); });
+    director.registerScene("blindLevel", [&layout](Context& ctx) { return makeLevelScene(ctx, PlayMode::Blind, layout); });
     director.registerScene("howTo", makePracticeScene);
     director.registerScene("fail", [](Context& ctx) { return makeFailScene(ctx, PlayMode::Normal); });
     director.registerScene("blindFail", [](Context& ctx) { return makeFailScene(ctx, PlayMode::Blind); });

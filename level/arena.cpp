@@ -1,6 +1,6 @@
 #include "level/arena.h"
 
-#include "app/context.h"
+#include "scene/context.h"
 #include "level/player_controls.h"
 #include "platform/physics.h"
 

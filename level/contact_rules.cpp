@@ -1,8 +1,8 @@
 #include "level/contact_rules.h"
 
-#include "app/context.h"
-#include "app/director.h"
-#include "app/game_state.h"
+#include "scene/context.h"
+#include "scene/director.h"
+#include "scene/game_state.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/trace.h"

@@ -1,7 +1,7 @@
 #include "level/level_scene.h"
 
-#include "app/game_state.h"
-#include "app/scene_audio.h"
+#include "scene/game_state.h"
+#include "scene/scene_audio.h"
 #include "level/arena.h"
 #include "level/contact_rules.h"
 #include "level/level_objects.h"
@@ -20,9 +20,10 @@ constexpr int hudFontSize = 19;
 
 class LevelScene : public Scene {
 public:
-    LevelScene(Context& ctx, PlayMode mode)
+    LevelScene(Context& ctx, PlayMode mode, const std::vector<LevelRecord>& layout)
         : Scene(ctx, mode == PlayMode::Normal ? "level1" : "blindLevel"),
           mode_(mode),
+          layout_(layout),
           store_(ctx.documents, mode),
           rules_(ctx, store_, mode,
                  mode == PlayMode::Normal ? LevelExits{"fail", "100Percent"} : LevelExits{"blindFail", "blind100Percent"},
@@ -49,7 +50,7 @@ public:
         if (blind()) createBlindMessage(v);
         const SidePanels panels = createSidePanels(ctx, v);
 
-        for (const LevelRecord& record : ctx.layout) {
+        for (const LevelRecord& record : layout_) {
             DisplayObject& object = createLevelObject(v, ctx.physics, record, blind());
             objects_.all.push_back(&object);
             objects_.records.push_back(&record);
@@ -114,6 +115,7 @@ private:
     }
 
     PlayMode mode_;
+    const std::vector<LevelRecord>& layout_;
     StatisticsStore store_;
     ContactRules rules_;
     LevelObjects objects_;
@@ -121,6 +123,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Scene> makeLevelScene(Context& ctx, PlayMode mode) { return std::make_unique<LevelScene>(ctx, mode); }
+std::unique_ptr<Scene> makeLevelScene(Context& ctx, PlayMode mode, const std::vector<LevelRecord>& layout) {
+    return std::make_unique<LevelScene>(ctx, mode, layout);
+}
 
 }  // namespace drift

@@ -1,13 +1,15 @@
 #pragma once
 #include <memory>
+#include <vector>
 
-#include "app/scene.h"
+#include "scene/scene.h"
+#include "level/level_record.h"
 #include "stats/play_mode.h"
 
 namespace drift {
 
 /// The level: `level1` in the normal mode, `blindLevel` in the blind mode. Every entry is one
-/// attempt with a freshly built level.
-std::unique_ptr<Scene> makeLevelScene(Context& ctx, PlayMode mode);
+/// attempt with a freshly built level, its objects made from the layout (which outlives the scene).
+std::unique_ptr<Scene> makeLevelScene(Context& ctx, PlayMode mode, const std::vector<LevelRecord>& layout);
 
 }  // namespace drift

@@ -1,7 +1,7 @@
 #include "level/player_controls.h"
 
-#include "app/context.h"
-#include "app/game_state.h"
+#include "scene/context.h"
+#include "scene/game_state.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 

@@ -1,6 +1,6 @@
 #include "screens/about.h"
 
-#include "app/director.h"
+#include "scene/director.h"
 #include "screens/button_pair.h"
 
 namespace drift {

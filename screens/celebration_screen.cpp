@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/director.h"
-#include "app/game_state.h"
-#include "app/scene_audio.h"
+#include "scene/director.h"
+#include "scene/game_state.h"
+#include "scene/scene_audio.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "screens/button_pair.h"

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "app/director.h"
-#include "app/game_state.h"
+#include "scene/director.h"
+#include "scene/game_state.h"
 #include "screens/button_pair.h"
 #include "stats/statistics_store.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/director.h"
-#include "app/game_state.h"
+#include "scene/director.h"
+#include "scene/game_state.h"
 #include "platform/documents.h"
 #include "screens/advert_handler.h"
 #include "screens/button_pair.h"

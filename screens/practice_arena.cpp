@@ -1,7 +1,7 @@
 #include "screens/practice_arena.h"
 
-#include "app/director.h"
-#include "app/game_state.h"
+#include "scene/director.h"
+#include "scene/game_state.h"
 #include "level/arena.h"
 #include "platform/audio.h"
 #include "platform/physics.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "app/scene.h"
+#include "scene/scene.h"
 
 namespace drift {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/director.h"
-#include "app/game_state.h"
+#include "scene/director.h"
+#include "scene/game_state.h"
 #include "platform/documents.h"
 #include "screens/button_pair.h"
 #include "stats/number_text.h"

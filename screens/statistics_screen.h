@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/scene.h"
+#include "scene/scene.h"
 #include "stats/play_mode.h"
 #include "stats/saved_statistics.h"
 

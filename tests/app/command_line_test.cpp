@@ -9,6 +9,7 @@
 
 #include "tests/support/game_harness.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/trace_format.h"
 
 namespace drift::testing {
 namespace {
@@ -125,10 +126,8 @@ TEST(HeadlessRun, TraceFollowsTheFormatAndRepeatsExactly) {
     EXPECT_NE(traces[0].find("\"scene\":\"about\""), std::string::npos);
     EXPECT_NE(traces[0].find("\"ev\":\"quit\""), std::string::npos);
 
-    const std::string checker = std::string(DRIFTBLOCK_SOURCE_DIR) + "/../shared/tools/trace-check";
-    if (!std::ifstream(checker)) GTEST_SKIP() << "trace-check not found at " << checker;
-    const ProgramResult check = runCommand(checker, {dir + "/trace0.jsonl"}, dir + "/check.txt");
-    EXPECT_EQ(check.status, 0) << check.output;
+    const std::vector<std::string> problems = traceFileProblems(dir + "/trace0.jsonl");
+    EXPECT_TRUE(problems.empty()) << describeProblems(problems);
 }
 
 TEST(HeadlessRun, TraceToStandardOutput) {

@@ -31,8 +31,11 @@ TEST(StartUp, ShowsTheMenuAtOnceWithTheInterstitialOff) {
     EXPECT_FALSE(h.game().director().changing());
     // No advert event can ask for an interstitial on the first menu of a process.
     h.frames(60);
-    for (auto& e : h.trace("ad"))
-        if (e["op"] == "show") EXPECT_NE(e["kind"], "interstitial") << e.dump();
+    for (auto& e : h.trace("ad")) {
+        if (e["op"] == "show") {
+            EXPECT_NE(e["kind"], "interstitial") << e.dump();
+        }
+    }
 }
 
 TEST(SceneChange, RunsTheStepsInOrderAndRemovesTheOldSceneWhenTheFadeEnds) {

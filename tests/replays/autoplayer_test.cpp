@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplayer.h"
+#include "autoplay/autoplayer.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/game_harness.h"
 

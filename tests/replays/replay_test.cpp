@@ -15,6 +15,7 @@
 #include "app/input_script.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/trace_format.h"
 
 namespace drift::testing {
 namespace {
@@ -103,10 +104,8 @@ TEST_P(Replay, PlaysFromStartUpToTheCelebrationOfItsMode) {
     for (const std::string& other : *c.otherModeFiles)
         EXPECT_FALSE(std::filesystem::exists(data + "/" + other)) << other;
 
-    const std::string checker = std::string(DRIFTBLOCK_SOURCE_DIR) + "/../shared/tools/trace-check";
-    if (!std::filesystem::exists(checker)) GTEST_SKIP() << "trace-check not found at " << checker;
-    const ProgramResult check = runCommand(checker, {trace}, dir + "/check.txt");
-    EXPECT_EQ(check.status, 0) << check.output;
+    const std::vector<std::string> problems = traceFileProblems(trace);
+    EXPECT_TRUE(problems.empty()) << describeProblems(problems);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, Replay, ::testing::ValuesIn(cases),

@@ -1,4 +1,4 @@
-#include "app/director.h"
+#include "scene/director.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/context.h"
+#include "scene/context.h"
 #include "platform/display.h"
 
 namespace drift {

@@ -1,4 +1,4 @@
-#include "app/autoplayer.h"
+#include "autoplay/autoplayer.h"
 
 #include <algorithm>
 #include <cerrno>

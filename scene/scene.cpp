@@ -1,4 +1,4 @@
-#include "app/scene.h"
+#include "scene/scene.h"
 
 #include "platform/physics.h"
 #include "platform/timers.h"

@@ -1,7 +1,7 @@
-#include "app/scene_audio.h"
+#include "scene/scene_audio.h"
 
-#include "app/context.h"
-#include "app/game_state.h"
+#include "scene/context.h"
+#include "scene/game_state.h"
 
 namespace drift {
 

@@ -17,7 +17,6 @@ class Tweens;
 class Director;
 class GameState;
 class TextMeasurer;
-struct LevelRecord;
 
 /// The one object every scene gets instead of reaching for globals: the platform services, the
 /// scene machinery and the process-wide state.
@@ -34,8 +33,6 @@ struct Context {
     GameState& state;
     const TextMeasurer& fonts;
     AdSettings adSettings;
-    /// The level layout, loaded and checked at start-up.
-    const std::vector<LevelRecord>& layout;
     /// Height of the visible screen in content units (more than 320 on screens taller than 3:2).
     std::function<float()> visibleHeight;
 };

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/scene.h"
+#include "scene/scene.h"
 
 namespace drift {
 

@@ -1,4 +1,4 @@
-#include "app/game_state.h"
+#include "scene/game_state.h"
 
 #include "platform/trace.h"
 
