@@ -5,6 +5,8 @@
 namespace drift {
 
 const std::vector<std::string>& assetManifest() {
+    // Grouped by the screens that use them, several names a line.
+    // clang-format off
     static const std::vector<std::string> files = {
         // menu
         "background2.png", "playNowButton.png", "playNow2Button.png", "blindButton.png", "blind2Button.png",
@@ -26,6 +28,7 @@ const std::vector<std::string>& assetManifest() {
         "Audio/jump.mp3", "Audio/move.ogg", "Audio/explosion.wav", "Audio/finishLine.wav",
         "Audio/backgroundMusic.mp3", "Audio/backgroundMusic.wav", "Audio/clapping.mp3",
     };
+    // clang-format on
     return files;
 }
 
