@@ -79,8 +79,8 @@ bool Game::startUp(std::string& error) {
     director_ = std::make_unique<Director>();
     GameWindow* window = window_.get();
     context_ = std::unique_ptr<Context>(new Context{
-        clock_, timers_, trace_, physics_, *audio_, *documents_, *ads_, tweens_, *director_,
-        state_, fonts_, adSettings, [window] {
+        clock_, timers_, trace_, physics_, *audio_, *documents_, *ads_, tweens_, *director_, state_, fonts_, adSettings,
+        [window] {
             return window ? window->visibleHeight() : visibleHeightFor(defaultWindowWidth, defaultWindowHeight);
         }});
     director_->attach(*context_);

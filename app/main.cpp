@@ -35,8 +35,9 @@ bool parseScreenshot(const std::string& text, std::pair<int64_t, std::string>& o
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"driftblock: steer a small block through a drifting level with the four side panels.\n"
-                 "Keys: Q jump left, E jump right, A (or Left) move left, D (or Right) move right."};
+    CLI::App app{
+        "driftblock: steer a small block through a drifting level with the four side panels.\n"
+        "Keys: Q jump left, E jump right, A (or Left) move left, D (or Right) move right."};
     app.set_version_flag("--version", std::string("driftblock ") + DRIFTBLOCK_VERSION);
 
     drift::GameOptions options;
@@ -49,8 +50,9 @@ int main(int argc, char** argv) {
     app.add_option("--input", input, "scripted touches, applied at their times (lines: MS down|move|up|tap X Y)");
     app.add_option("--record", options.recordFile, "write every touch of this run in the input format");
     app.add_option("--trace", options.traceFile, "write the trace (JSON Lines); \"-\" for standard output");
-    app.add_option("--until", until, "quit when the virtual clock reaches MS (headless default: 10 s after the last "
-                                     "scripted touch)")
+    app.add_option("--until", until,
+                   "quit when the virtual clock reaches MS (headless default: 10 s after the last "
+                   "scripted touch)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", screenshots, "save the 480x320 content area as PNG at virtual time MS (MS:FILE)");
     std::string autoplay;

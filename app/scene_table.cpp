@@ -15,7 +15,8 @@ void registerScenes(Director& director, const std::vector<LevelRecord>& layout) 
     director.registerScene("menu", makeMenuScene);
     director.registerScene("about", makeAboutScene);
     director.registerScene("level1", [&layout](Context& ctx) { return makeLevelScene(ctx, PlayMode::Normal, layout); });
-    director.registerScene("blindLevel", [&layout](Context& ctx) { return makeLevelScene(ctx, PlayMode::Blind, layout); });
+    director.registerScene("blindLevel",
+                           [&layout](Context& ctx) { return makeLevelScene(ctx, PlayMode::Blind, layout); });
     director.registerScene("howTo", makePracticeScene);
     director.registerScene("fail", [](Context& ctx) { return makeFailScene(ctx, PlayMode::Normal); });
     director.registerScene("blindFail", [](Context& ctx) { return makeFailScene(ctx, PlayMode::Blind); });

@@ -255,14 +255,14 @@ struct RolloutResult {
 
 struct SearchTuning {
     int framesPerDecision = 4;
-    int horizonFrames = 54;            // 1.8 s of look-ahead
-    int decisionsPerCheckpoint = 8;    // a saved state about every second of play
+    int horizonFrames = 54;          // 1.8 s of look-ahead
+    int decisionsPerCheckpoint = 8;  // a saved state about every second of play
     size_t maxCheckpoints = 48;
-    int widenAfterResume = 8;          // decisions that look at every candidate after going back
-    float comfortableRoom = 80;        // units of room beyond which more room is worth nothing
-    float comfortableScore = 1250;     // a look-ahead this good needs no others beside it
-    int64_t reportFrames = 300;        // progress every 10 s of play
-    uint64_t framesPerChild = 30;      // what starting one child costs, in frames of play
+    int widenAfterResume = 8;       // decisions that look at every candidate after going back
+    float comfortableRoom = 80;     // units of room beyond which more room is worth nothing
+    float comfortableScore = 1250;  // a look-ahead this good needs no others beside it
+    int64_t reportFrames = 300;     // progress every 10 s of play
+    uint64_t framesPerChild = 30;   // what starting one child costs, in frames of play
 };
 
 struct Checkpoint {
@@ -278,8 +278,12 @@ struct Checkpoint {
 class Planner {
 public:
     Planner(const AutoplayOptions& options, const std::string& dataDir, int resultFd, int lifelineFd)
-        : options_(options), scenes_(scenesOf(options.mode)), probe_(scenes_), resultFd_(resultFd),
-          lifelineFd_(lifelineFd), rng_(options.seed * 2 + (options.mode == AutoplayMode::Blind ? 1 : 0)) {
+        : options_(options),
+          scenes_(scenesOf(options.mode)),
+          probe_(scenes_),
+          resultFd_(resultFd),
+          lifelineFd_(lifelineFd),
+          rng_(options.seed * 2 + (options.mode == AutoplayMode::Blind ? 1 : 0)) {
         GameOptions gameOptions;
         gameOptions.rootDir = options.rootDir;
         gameOptions.dataDir = dataDir;
@@ -408,7 +412,8 @@ private:
             least = std::min(least, room);
             total += room;
         }
-        result.score = 1000 + 200 * least / comfort + 100 * total / (comfort * static_cast<float>(tuning_.horizonFrames)) -
+        result.score = 1000 + 200 * least / comfort +
+                       100 * total / (comfort * static_cast<float>(tuning_.horizonFrames)) -
                        0.5f * static_cast<float>(touches);
         return result;
     }

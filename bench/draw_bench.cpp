@@ -66,8 +66,8 @@ void BM_DrawLevelFrame(benchmark::State& state) {
     SoftwareWindow& sw = setup.sw;
     ContentRenderer& renderer = *setup.renderer;
     Game* game = setup.game.get();
-    SDL_Texture* content = SDL_CreateTexture(sw.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                             windowWidth, windowHeight);
+    SDL_Texture* content =
+        SDL_CreateTexture(sw.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, windowWidth, windowHeight);
     const FrameContent frame = contentOf(*game);
     for (auto _ : state) {
         SDL_SetRenderTarget(sw.renderer, content);
@@ -97,7 +97,8 @@ void BM_DrawBaseline(benchmark::State& state) {
         SDL_Texture* texture = renderer.image(object->imageFile);
         int w = 0, h = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-        copies.push_back({texture, SDL_Rect{static_cast<int>(object->x) - w / 2, static_cast<int>(object->y) - h / 2, w, h}});
+        copies.push_back(
+            {texture, SDL_Rect{static_cast<int>(object->x) - w / 2, static_cast<int>(object->y) - h / 2, w, h}});
     }
     for (auto _ : state) {
         SDL_SetRenderTarget(sw.renderer, target);

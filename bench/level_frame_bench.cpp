@@ -84,8 +84,8 @@ struct BareWorld {
     b2World world{b2Vec2(0, 9.8f)};
     b2Body* block = nullptr;
 
-    b2Body* add(b2BodyType type, float x, float y, float rotation, const b2Shape& shape, float density,
-                float friction, float bounce, bool sensor, float gravityScale, bool awake, bool active) {
+    b2Body* add(b2BodyType type, float x, float y, float rotation, const b2Shape& shape, float density, float friction,
+                float bounce, bool sensor, float gravityScale, bool awake, bool active) {
         b2BodyDef def;
         def.type = type;
         def.position.Set(x / 30, y / 30);
@@ -128,11 +128,12 @@ struct BareWorld {
             } else {
                 polygon = box(static_cast<float>(r.width), static_cast<float>(r.height));
             }
-            add(b2_dynamicBody, static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.rotation), *shape,
-                levelObjectDensity(r), kind.friction, kind.bounce, kind.hazard || r.waiting,
+            add(b2_dynamicBody, static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.rotation),
+                *shape, levelObjectDensity(r), kind.friction, kind.bounce, kind.hazard || r.waiting,
                 static_cast<float>(r.gravityScale), !r.waiting, !(r.waiting && kind.hazard));
         }
-        const float walls[5][4] = {{360, 0, 100, 1}, {-40, 180, 100, 1}, {360, 0, 100, 1}, {-40, 180, 100, 1}, {-220, 180, 20, 1}};
+        const float walls[5][4] = {
+            {360, 0, 100, 1}, {-40, 180, 100, 1}, {360, 0, 100, 1}, {-40, 180, 100, 1}, {-220, 180, 20, 1}};
         for (auto& w : walls) add(b2_staticBody, 240, w[0], w[1], box(390, w[2]), 30, 0.1f, 0, true, 1, true, true);
         block = add(b2_dynamicBody, 150, 70, 0, box(20, 20), 1, 10, 0, false, 3, true, true);
     }

@@ -14,10 +14,10 @@ struct SidePanels {
 };
 
 struct SpikeWalls {
-    DisplayObject* bottom = nullptr;      ///< spikeWall
-    DisplayObject* top = nullptr;         ///< spikeWall2
-    DisplayObject* bottomFlash = nullptr; ///< spikeWall3
-    DisplayObject* topFlash = nullptr;    ///< spikeWall4
+    DisplayObject* bottom = nullptr;       ///< spikeWall
+    DisplayObject* top = nullptr;          ///< spikeWall2
+    DisplayObject* bottomFlash = nullptr;  ///< spikeWall3
+    DisplayObject* topFlash = nullptr;     ///< spikeWall4
 };
 
 /// The four side panels with their static solid bodies, in the order background, background2,

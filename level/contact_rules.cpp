@@ -14,7 +14,9 @@ namespace drift {
 namespace {
 const char* const playerIdentity = "greenBlock";
 
-bool is(const std::optional<std::string>& field, const char* value) { return field && *field == value; }
+bool is(const std::optional<std::string>& field, const char* value) {
+    return field && *field == value;
+}
 }  // namespace
 
 ContactRules::ContactRules(Context& ctx, StatisticsStore& store, PlayMode mode, LevelExits exits, Schedule schedule)
@@ -44,7 +46,8 @@ void ContactRules::attach(LevelObjects& objects, const SpikeWalls& walls, Displa
 
 void ContactRules::wallRule(Wall wall, const ContactOther& other) {
     const bool bottom = wall == Wall::Bottom;
-    if (is(other.myName, playerIdentity)) death(bottom ? "spikeWall" : "spikeWall2", bottom ? walls_.bottomFlash : walls_.topFlash);
+    if (is(other.myName, playerIdentity))
+        death(bottom ? "spikeWall" : "spikeWall2", bottom ? walls_.bottomFlash : walls_.topFlash);
     if (other.myName) {
         if (const TriggerRow* row = findTrigger(*other.myName, wall)) {
             if (row->recordsAndArms) ctx_.state.setMyCollision(row->trigger);
@@ -107,9 +110,9 @@ void ContactRules::swallow(const ContactOther& other, const std::string& by) {
         store_.progress(ctx_.state.attempt);
         completionText_->setText(wholeNumberText(ctx_.state.attempt.currentPercent) + "%");
     }
-    ctx_.trace.emit("swallow", {{"object", other.name},
-                                {"by", by},
-                                {"percent", static_cast<long long>(ctx_.state.attempt.currentPercent)}});
+    ctx_.trace.emit(
+        "swallow",
+        {{"object", other.name}, {"by", by}, {"percent", static_cast<long long>(ctx_.state.attempt.currentPercent)}});
     object->view()->remove(*object);
 }
 

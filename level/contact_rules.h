@@ -16,8 +16,8 @@ class StatisticsStore;
 
 /// Where an attempt goes when it ends.
 struct LevelExits {
-    std::string failScene;        ///< fail or blindFail
-    std::string celebrationScene; ///< 100Percent or blind100Percent
+    std::string failScene;         ///< fail or blindFail
+    std::string celebrationScene;  ///< 100Percent or blind100Percent
 };
 
 /// The level's contact rules: deaths, swallowing and progress, the trigger chain with its arming
@@ -31,8 +31,8 @@ public:
     ContactRules(Context& ctx, StatisticsStore& store, PlayMode mode, LevelExits exits, Schedule schedule);
 
     /// Attaches the rules to the objects that carry them.
-    void attach(LevelObjects& objects, const SpikeWalls& walls, DisplayObject& specialSensor,
-                DisplayObject& finishLine, DisplayObject& block, DisplayObject& completionText);
+    void attach(LevelObjects& objects, const SpikeWalls& walls, DisplayObject& specialSensor, DisplayObject& finishLine,
+                DisplayObject& block, DisplayObject& completionText);
 
     bool outcomeDecided() const { return outcomeDecided_; }
 

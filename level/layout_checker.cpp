@@ -135,80 +135,43 @@ struct DriftRule {
 };
 
 const DriftRule driftRules[] = {
-    {"blueWall9", blueWall, 11, 11, 1, Up, -0.09},
-    {"blueWall9", blueWall, 12, 12, 1, Up, -0.028},
-    {"blueWall9", blueWall, 13, 18, 1, Up, -0.015},
-    {"blueWall9", cheaterBlock, 4, 4, 1, Up, -0.015},
-    {"blueWall9", orangeTriangle, 17, 17, 1, Up, -3.5},
-    {"blueWall11", blueWall, 19, 23, 1, Up, -0.015},
-    {"blueWall11", cheaterBlock, 0, 0, 1, Up, -0.015},
-    {"blueWall11", orangeTriangle, 18, 20, 1, Down, 0.022},
-    {"blueWall18", blueWall, 24, 32, 1, Up, -0.015},
-    {"blueWall18", cheaterBlock, 9, 11, 1, Up, -0.015},
-    {"blueWall18", orangeTriangle, 21, 21, 1, Down, 0.1},
-    {"blueWall18", orangeTriangle, 22, 24, 1, Down, 0.05},
-    {"blueWall30", blueWall, 33, 33, 1, Up, -0.1},
-    {"blueWall30", cheaterBlock, 6, 8, 1, Up, -0.02},
-    {"blueWall32", blueWall, 34, 34, 1, Down, 0.05},
-    {"blueWall32", blueWall, 35, 35, 1, Up, -0.04},
-    {"blueWall32", blueWall, 36, 36, 1, Down, 0.04},
-    {"blueWall35", blueWall, 37, 40, 1, Up, -0.04},
-    {"blueWall35", cheaterBlock, 12, 14, 1, Up, -0.04},
-    {"blueWall35", orangeTriangle, 25, 28, 1, Up, -0.04},
-    {"blueWall38", blueWall, 41, 41, 1, Down, 0.02},
-    {"blueWall38", blueWall, 42, 44, 1, Up, -0.02},
-    {"blueWall38", orangeTriangle, 29, 30, 1, Up, -0.02},
-    {"blueWall38", cheaterBlock, 15, 17, 1, Up, -0.04},
-    {"blueWall42", blueWall, 45, 46, 1, Up, -0.07},
-    {"blueWall42", blueWall, 47, 61, 1, Up, -0.04},
-    {"blueWall56", blueWall, 62, 66, 1, Up, -0.2},
-    {"blueWall56", blueWall, 67, 71, 1, Up, -0.18},
-    {"blueWall56", blueWall, 72, 76, 1, Up, -0.14},
-    {"blueWall72", blueWall, 77, 82, 1, Up, -0.14},
-    {"blueWall72", cheaterBlock, 18, 22, 1, Up, -0.14},
-    {"blueWall82", blueWall, 83, 83, 1, Up, -0.04},
-    {"blueWall82", cheaterBlock, 23, 24, 1, Up, -0.04},
-    {"blueWall82", blueWall, 84, 90, 1, Down, 0.03},
-    {"blueWall82", cheaterBlock, 25, 26, 1, Down, 0.03},
-    {"blueWall82", orangeTriangle, 31, 34, 1, Down, 0.03},
-    {"blueWall89", blueWall, 91, 98, 1, Down, 0.03},
-    {"blueWall89", cheaterBlock, 27, 27, 1, Down, 0.03},
-    {"blueWall89", orangeTriangle, 35, 37, 1, Down, 0.05},
-    {"blueWall97", blueWall, 99, 106, 1, Down, 0.03},
-    {"blueWall97", cheaterBlock, 28, 28, 1, Down, 0.03},
-    {"blueWall97", cheaterBlock, 29, 29, 1, Down, 0.19},
-    {"blueWall97", orangeTriangle, 38, 40, 1, Down, 0.05},
-    {"blueWall105", blueWall, 107, 114, 1, Down, 0.03},
-    {"blueWall105", cheaterBlock, 30, 30, 1, Down, 0.03},
-    {"blueWall105", cheaterBlock, 31, 31, 1, Down, 0.19},
-    {"blueWall105", orangeTriangle, 41, 43, 1, Down, 0.05},
-    {"blueWall113", blueWall, 115, 118, 1, Up, -0.06},
-    {"blueWall113", cheaterBlock, 32, 32, 1, Down, 0.19},
-    {"blueWall113", cheaterBlock, 33, 34, 1, Up, -0.06},
-    {"blueWall117", blueWall, 119, 121, 1, Up, -0.06},
-    {"blueWall117", orangeTriangle, 44, 47, 1, Up, -0.06},
-    {"blueWall117", cheaterBlock, 35, 36, 1, Up, -0.06},
-    {"blueWall119", blueWall, 122, 129, 1, Up, -0.02},
-    {"blueWall119", blueCircle, 2, 5, 1, Up, -0.02},
-    {"blueWall119", cheaterBlock, 37, 42, 1, Up, -0.02},
-    {"blueCircle5", blueWall, 130, 130, 1, Up, -0.06},
-    {"blueCircle5", blueWall, 131, 131, 1, Down, 0.07},
-    {"blueCircle5", blueWall, 132, 133, 1, Up, -0.06},
-    {"blueCircle5", blueCircle, 6, 8, 1, Up, -0.06},
-    {"blueCircle5", cheaterBlock, 43, 45, 1, Up, -0.06},
-    {"blueCircle5", cheaterBlock, 56, 56, 1, Down, 0.06},
-    {"blueCircle8", blueWall, 134, 140, 2, Down, 0.01},
-    {"blueCircle8", blueWall, 135, 141, 2, Up, -0.02},
-    {"blueCircle8", cheaterBlock, 46, 55, 1, Up, -0.06},
-    {"blueCircle8", cheaterBlock, 57, 59, 1, Up, -0.02},
-    {"blueWall139", blueWall, 142, 148, 1, Up, -0.13},
-    {"blueWall139", blueCircle, 9, 14, 1, Up, -0.13},
-    {"blueCircle14", blueWall, 149, 161, 1, Up, -0.05},
-    {"blueCircle14", orangeTriangle, 48, 52, 1, Up, -0.15},
-    {"blueWall158", blueWall, 162, 176, 1, Down, 0.009},
-    {"blueWall158", blueWall, 184, 184, 1, Down, 0.009},
-    {"blueWall161", cheaterBlock, 60, 61, 1, Down, 0.009},
-    {"blueWall161", cheaterBlock, 62, 66, 1, Down, 0.02},
+    {"blueWall9", blueWall, 11, 11, 1, Up, -0.09},          {"blueWall9", blueWall, 12, 12, 1, Up, -0.028},
+    {"blueWall9", blueWall, 13, 18, 1, Up, -0.015},         {"blueWall9", cheaterBlock, 4, 4, 1, Up, -0.015},
+    {"blueWall9", orangeTriangle, 17, 17, 1, Up, -3.5},     {"blueWall11", blueWall, 19, 23, 1, Up, -0.015},
+    {"blueWall11", cheaterBlock, 0, 0, 1, Up, -0.015},      {"blueWall11", orangeTriangle, 18, 20, 1, Down, 0.022},
+    {"blueWall18", blueWall, 24, 32, 1, Up, -0.015},        {"blueWall18", cheaterBlock, 9, 11, 1, Up, -0.015},
+    {"blueWall18", orangeTriangle, 21, 21, 1, Down, 0.1},   {"blueWall18", orangeTriangle, 22, 24, 1, Down, 0.05},
+    {"blueWall30", blueWall, 33, 33, 1, Up, -0.1},          {"blueWall30", cheaterBlock, 6, 8, 1, Up, -0.02},
+    {"blueWall32", blueWall, 34, 34, 1, Down, 0.05},        {"blueWall32", blueWall, 35, 35, 1, Up, -0.04},
+    {"blueWall32", blueWall, 36, 36, 1, Down, 0.04},        {"blueWall35", blueWall, 37, 40, 1, Up, -0.04},
+    {"blueWall35", cheaterBlock, 12, 14, 1, Up, -0.04},     {"blueWall35", orangeTriangle, 25, 28, 1, Up, -0.04},
+    {"blueWall38", blueWall, 41, 41, 1, Down, 0.02},        {"blueWall38", blueWall, 42, 44, 1, Up, -0.02},
+    {"blueWall38", orangeTriangle, 29, 30, 1, Up, -0.02},   {"blueWall38", cheaterBlock, 15, 17, 1, Up, -0.04},
+    {"blueWall42", blueWall, 45, 46, 1, Up, -0.07},         {"blueWall42", blueWall, 47, 61, 1, Up, -0.04},
+    {"blueWall56", blueWall, 62, 66, 1, Up, -0.2},          {"blueWall56", blueWall, 67, 71, 1, Up, -0.18},
+    {"blueWall56", blueWall, 72, 76, 1, Up, -0.14},         {"blueWall72", blueWall, 77, 82, 1, Up, -0.14},
+    {"blueWall72", cheaterBlock, 18, 22, 1, Up, -0.14},     {"blueWall82", blueWall, 83, 83, 1, Up, -0.04},
+    {"blueWall82", cheaterBlock, 23, 24, 1, Up, -0.04},     {"blueWall82", blueWall, 84, 90, 1, Down, 0.03},
+    {"blueWall82", cheaterBlock, 25, 26, 1, Down, 0.03},    {"blueWall82", orangeTriangle, 31, 34, 1, Down, 0.03},
+    {"blueWall89", blueWall, 91, 98, 1, Down, 0.03},        {"blueWall89", cheaterBlock, 27, 27, 1, Down, 0.03},
+    {"blueWall89", orangeTriangle, 35, 37, 1, Down, 0.05},  {"blueWall97", blueWall, 99, 106, 1, Down, 0.03},
+    {"blueWall97", cheaterBlock, 28, 28, 1, Down, 0.03},    {"blueWall97", cheaterBlock, 29, 29, 1, Down, 0.19},
+    {"blueWall97", orangeTriangle, 38, 40, 1, Down, 0.05},  {"blueWall105", blueWall, 107, 114, 1, Down, 0.03},
+    {"blueWall105", cheaterBlock, 30, 30, 1, Down, 0.03},   {"blueWall105", cheaterBlock, 31, 31, 1, Down, 0.19},
+    {"blueWall105", orangeTriangle, 41, 43, 1, Down, 0.05}, {"blueWall113", blueWall, 115, 118, 1, Up, -0.06},
+    {"blueWall113", cheaterBlock, 32, 32, 1, Down, 0.19},   {"blueWall113", cheaterBlock, 33, 34, 1, Up, -0.06},
+    {"blueWall117", blueWall, 119, 121, 1, Up, -0.06},      {"blueWall117", orangeTriangle, 44, 47, 1, Up, -0.06},
+    {"blueWall117", cheaterBlock, 35, 36, 1, Up, -0.06},    {"blueWall119", blueWall, 122, 129, 1, Up, -0.02},
+    {"blueWall119", blueCircle, 2, 5, 1, Up, -0.02},        {"blueWall119", cheaterBlock, 37, 42, 1, Up, -0.02},
+    {"blueCircle5", blueWall, 130, 130, 1, Up, -0.06},      {"blueCircle5", blueWall, 131, 131, 1, Down, 0.07},
+    {"blueCircle5", blueWall, 132, 133, 1, Up, -0.06},      {"blueCircle5", blueCircle, 6, 8, 1, Up, -0.06},
+    {"blueCircle5", cheaterBlock, 43, 45, 1, Up, -0.06},    {"blueCircle5", cheaterBlock, 56, 56, 1, Down, 0.06},
+    {"blueCircle8", blueWall, 134, 140, 2, Down, 0.01},     {"blueCircle8", blueWall, 135, 141, 2, Up, -0.02},
+    {"blueCircle8", cheaterBlock, 46, 55, 1, Up, -0.06},    {"blueCircle8", cheaterBlock, 57, 59, 1, Up, -0.02},
+    {"blueWall139", blueWall, 142, 148, 1, Up, -0.13},      {"blueWall139", blueCircle, 9, 14, 1, Up, -0.13},
+    {"blueCircle14", blueWall, 149, 161, 1, Up, -0.05},     {"blueCircle14", orangeTriangle, 48, 52, 1, Up, -0.15},
+    {"blueWall158", blueWall, 162, 176, 1, Down, 0.009},    {"blueWall158", blueWall, 184, 184, 1, Down, 0.009},
+    {"blueWall161", cheaterBlock, 60, 61, 1, Down, 0.009},  {"blueWall161", cheaterBlock, 62, 66, 1, Down, 0.02},
     {"blueWall184", blueWall, 199, 209, 1, Down, 0.008},
 };
 
@@ -221,16 +184,16 @@ struct WaitRange {
 };
 
 const WaitRange waitRanges[] = {
-    {"blueWall9", Up, 360, 610},       {"blueWall11", Up, 450, 570},    {"blueWall11", Down, -100, -20},
-    {"blueWall18", Up, 315, 920},      {"blueWall18", Down, -400, -50}, {"blueWall30", Up, 360, 640},
-    {"blueWall32", Down, -150, 100},   {"blueWall32", Up, 400, 400},    {"blueWall35", Up, 300, 880},
-    {"blueWall38", Down, 130, 130},    {"blueWall38", Up, 360, 790},    {"blueWall42", Up, 340, 1360},
-    {"blueWall56", Up, 300, 1010},     {"blueWall72", Up, 310, 1100},   {"blueWall82", Up, 275, 500},
-    {"blueWall82", Down, -1155, -65},  {"blueWall89", Down, -550, 260}, {"blueWall97", Down, -550, 260},
-    {"blueWall105", Down, -550, 260},  {"blueWall113", Up, 280, 900},   {"blueWall113", Down, -100, -100},
-    {"blueWall117", Up, 80, 550},      {"blueWall119", Up, 320, 1400},  {"blueCircle5", Up, 300, 1100},
+    {"blueWall9", Up, 360, 610},       {"blueWall11", Up, 450, 570},     {"blueWall11", Down, -100, -20},
+    {"blueWall18", Up, 315, 920},      {"blueWall18", Down, -400, -50},  {"blueWall30", Up, 360, 640},
+    {"blueWall32", Down, -150, 100},   {"blueWall32", Up, 400, 400},     {"blueWall35", Up, 300, 880},
+    {"blueWall38", Down, 130, 130},    {"blueWall38", Up, 360, 790},     {"blueWall42", Up, 340, 1360},
+    {"blueWall56", Up, 300, 1010},     {"blueWall72", Up, 310, 1100},    {"blueWall82", Up, 275, 500},
+    {"blueWall82", Down, -1155, -65},  {"blueWall89", Down, -550, 260},  {"blueWall97", Down, -550, 260},
+    {"blueWall105", Down, -550, 260},  {"blueWall113", Up, 280, 900},    {"blueWall113", Down, -100, -100},
+    {"blueWall117", Up, 80, 550},      {"blueWall119", Up, 320, 1400},   {"blueCircle5", Up, 300, 1100},
     {"blueCircle5", Down, -120, -20},  {"blueCircle8", Down, -480, 180}, {"blueCircle8", Up, 290, 2990},
-    {"blueWall139", Up, 400, 6300},    {"blueCircle14", Up, 290, 2750}, {"blueWall158", Down, -1280, 200},
+    {"blueWall139", Up, 400, 6300},    {"blueCircle14", Up, 290, 2750},  {"blueWall158", Down, -1280, 200},
     {"blueWall161", Down, -2850, 150}, {"blueWall184", Down, -520, 180},
 };
 
@@ -242,12 +205,11 @@ struct ScaleCount {
 };
 
 const ScaleCount scaleCounts[] = {
-    {Down, 0.008, 16}, {Down, 0.009, 18}, {Down, 0.01, 18}, {Down, 0.02, 6},   {Down, 0.022, 3},
-    {Down, 0.03, 40},  {Down, 0.04, 1},   {Down, 0.05, 13}, {Down, 0.06, 1},   {Down, 0.07, 1},
-    {Down, 0.08, 1},   {Down, 0.1, 17},   {Down, 0.19, 3},  {nullptr, 0.1, 2}, {Up, -0.0085, 1},
-    {Up, -0.015, 25},  {Up, -0.02, 33},   {Up, -0.028, 1},  {Up, -0.04, 33},   {Up, -0.05, 13},
-    {Up, -0.06, 34},   {Up, -0.07, 2},    {Up, -0.09, 1},   {Up, -0.1, 1},     {Up, -0.13, 13},
-    {Up, -0.14, 16},   {Up, -0.15, 5},    {Up, -0.18, 5},   {Up, -0.2, 5},     {Up, -3.5, 1},
+    {Down, 0.008, 16}, {Down, 0.009, 18}, {Down, 0.01, 18}, {Down, 0.02, 6},  {Down, 0.022, 3}, {Down, 0.03, 40},
+    {Down, 0.04, 1},   {Down, 0.05, 13},  {Down, 0.06, 1},  {Down, 0.07, 1},  {Down, 0.08, 1},  {Down, 0.1, 17},
+    {Down, 0.19, 3},   {nullptr, 0.1, 2}, {Up, -0.0085, 1}, {Up, -0.015, 25}, {Up, -0.02, 33},  {Up, -0.028, 1},
+    {Up, -0.04, 33},   {Up, -0.05, 13},   {Up, -0.06, 34},  {Up, -0.07, 2},   {Up, -0.09, 1},   {Up, -0.1, 1},
+    {Up, -0.13, 13},   {Up, -0.14, 16},   {Up, -0.15, 5},   {Up, -0.18, 5},   {Up, -0.2, 5},    {Up, -3.5, 1},
 };
 
 struct NameSpan {
@@ -258,15 +220,15 @@ struct NameSpan {
 /// Every name of the level; the numbers between the spans are not used. Number 1 stands for the
 /// bare kind name (`blueWall`, `orangeTriangle`, `cheaterBlock`).
 const NameSpan levelNames[] = {
-    {blueWall, 1, 176},      {blueWall, 184, 184}, {blueWall, 199, 209},
-    {blueCircle, 2, 14},     {orangeTriangle, 1, 52}, {cheaterBlock, 0, 66},
+    {blueWall, 1, 176},  {blueWall, 184, 184},    {blueWall, 199, 209},
+    {blueCircle, 2, 14}, {orangeTriangle, 1, 52}, {cheaterBlock, 0, 66},
 };
 
 /// Waiting objects created visible (besides every waiting spike).
 const NameSpan visibleWaiting[] = {
-    {blueWall, 11, 23}, {blueWall, 27, 33}, {blueWall, 35, 36}, {blueWall, 38, 40},    {blueWall, 44, 44},
-    {blueWall, 47, 61}, {blueWall, 64, 76}, {blueWall, 84, 90}, {blueWall, 118, 118},  {cheaterBlock, 0, 0},
-    {cheaterBlock, 4, 4}, {cheaterBlock, 6, 34},
+    {blueWall, 11, 23},   {blueWall, 27, 33},   {blueWall, 35, 36},   {blueWall, 38, 40},
+    {blueWall, 44, 44},   {blueWall, 47, 61},   {blueWall, 64, 76},   {blueWall, 84, 90},
+    {blueWall, 118, 118}, {cheaterBlock, 0, 0}, {cheaterBlock, 4, 4}, {cheaterBlock, 6, 34},
 };
 
 /// Running platforms that carry myName.
@@ -309,7 +271,9 @@ int numberOf(const std::string& name, const std::string& kind) {
     return std::stoi(digits);
 }
 
-bool sameScale(double a, double b) { return std::abs(a - b) <= scaleTolerance * std::max(1.0, std::abs(b)); }
+bool sameScale(double a, double b) {
+    return std::abs(a - b) <= scaleTolerance * std::max(1.0, std::abs(b));
+}
 
 bool sameDirection(const std::optional<std::string>& actual, const char* expected) {
     return expected ? actual && *actual == expected : !actual;
@@ -321,12 +285,22 @@ std::string text(double value) {
     return out.str();
 }
 
-std::string directionText(const char* direction) { return direction ? direction : "none"; }
-std::string directionText(const std::optional<std::string>& direction) { return direction ? *direction : "none"; }
+std::string directionText(const char* direction) {
+    return direction ? direction : "none";
+}
+std::string directionText(const std::optional<std::string>& direction) {
+    return direction ? *direction : "none";
+}
 
-bool isHazard(const std::string& kind) { return kind == orangeTriangle || kind == cheaterBlock; }
-bool isDown(const LevelRecord& r) { return r.direction && *r.direction == Down; }
-bool isUp(const LevelRecord& r) { return r.direction && *r.direction == Up; }
+bool isHazard(const std::string& kind) {
+    return kind == orangeTriangle || kind == cheaterBlock;
+}
+bool isDown(const LevelRecord& r) {
+    return r.direction && *r.direction == Down;
+}
+bool isUp(const LevelRecord& r) {
+    return r.direction && *r.direction == Up;
+}
 
 /// Index of the batch in the trigger chain: 0 for the opening batch, row number for the others;
 /// -1 for a value that names no batch.
@@ -364,8 +338,9 @@ std::map<std::string, std::vector<std::string>> expectedBatches() {
 void compareField(Findings& findings, std::size_t index, const LevelRecord& r, const char* table, const char* field,
                   double actual, double expected) {
     if (!sameScale(actual, expected))
-        findings.add(index, r, std::string("differs from the ") + table + ": " + field + " is " + text(actual) +
-                                   ", expected " + text(expected));
+        findings.add(index, r,
+                     std::string("differs from the ") + table + ": " + field + " is " + text(actual) + ", expected " +
+                         text(expected));
 }
 
 void checkOpeningRow(Findings& findings, std::size_t index, const LevelRecord& r, const OpeningRow& row) {
@@ -381,14 +356,17 @@ void checkOpeningRow(Findings& findings, std::size_t index, const LevelRecord& r
     compareField(findings, index, r, table, "rotation", r.rotation, row.rotation);
     compareField(findings, index, r, table, "gravityScale", r.gravityScale, row.gravityScale);
     if (!sameDirection(r.direction, row.direction))
-        findings.add(index, r, "differs from the opening batch table: direction is " + directionText(r.direction) +
-                                   ", expected " + directionText(row.direction));
+        findings.add(index, r,
+                     "differs from the opening batch table: direction is " + directionText(r.direction) +
+                         ", expected " + directionText(row.direction));
     if (r.isEven != row.progressStep)
-        findings.add(index, r, std::string("differs from the opening batch table: it is ") +
-                                   (row.progressStep ? "a progress step" : "no progress step"));
+        findings.add(index, r,
+                     std::string("differs from the opening batch table: it is ") +
+                         (row.progressStep ? "a progress step" : "no progress step"));
     if (r.myName.has_value() != row.identity)
-        findings.add(index, r, std::string("differs from the opening batch table: it ") +
-                                   (row.identity ? "carries" : "carries no") + " myName");
+        findings.add(index, r,
+                     std::string("differs from the opening batch table: it ") +
+                         (row.identity ? "carries" : "carries no") + " myName");
     if (!r.visible) findings.add(index, r, "differs from the opening batch table: running objects are visible");
 }
 
@@ -401,21 +379,25 @@ void checkTriggerObject(Findings& findings, std::size_t index, const LevelRecord
     compareField(findings, index, r, table, "rotation", r.rotation, row.rotation);
     compareField(findings, index, r, table, "gravityScale", r.gravityScale, row.gravityScale);
     if (!sameDirection(r.direction, row.direction))
-        findings.add(index, r, "differs from the trigger object table: direction is " + directionText(r.direction) +
-                                   ", expected " + directionText(row.direction));
+        findings.add(index, r,
+                     "differs from the trigger object table: direction is " + directionText(r.direction) +
+                         ", expected " + directionText(row.direction));
     if (r.batch != row.memberOf)
-        findings.add(index, r, "differs from the trigger object table: it is a member of batch " +
-                                   std::string(row.memberOf));
+        findings.add(index, r,
+                     "differs from the trigger object table: it is a member of batch " + std::string(row.memberOf));
     if (r.isEven != row.progressStep)
-        findings.add(index, r, std::string("differs from the trigger object table: it is ") +
-                                   (row.progressStep ? "a progress step" : "no progress step"));
+        findings.add(index, r,
+                     std::string("differs from the trigger object table: it is ") +
+                         (row.progressStep ? "a progress step" : "no progress step"));
     const bool running = row.whileWaiting == WhileWaiting::Running;
     if (r.waiting == running)
-        findings.add(index, r, std::string("differs from the trigger object table: it ") +
-                                   (running ? "runs from the start" : "waits for its batch"));
+        findings.add(index, r,
+                     std::string("differs from the trigger object table: it ") +
+                         (running ? "runs from the start" : "waits for its batch"));
     if (!running && r.visible != (row.whileWaiting == WhileWaiting::Visible))
-        findings.add(index, r, std::string("differs from the trigger object table: it waits ") +
-                                   (r.visible ? "invisible" : "visible"));
+        findings.add(
+            index, r,
+            std::string("differs from the trigger object table: it waits ") + (r.visible ? "invisible" : "visible"));
 }
 
 void checkSize(Findings& findings, std::size_t index, const LevelRecord& r) {
@@ -424,8 +406,9 @@ void checkSize(Findings& findings, std::size_t index, const LevelRecord& r) {
         for (const OddPlatform& odd : oddPlatforms) {
             if (r.name != odd.name) continue;
             if (r.width != odd.width || r.height != odd.height)
-                findings.add(index, r, "is " + std::to_string(odd.width) + " by " + std::to_string(odd.height) +
-                                           ", not " + sizeText());
+                findings.add(
+                    index, r,
+                    "is " + std::to_string(odd.width) + " by " + std::to_string(odd.height) + ", not " + sizeText());
             return;
         }
         if (r.height != 25) findings.add(index, r, "platforms are 25 high, this one is " + sizeText());
@@ -434,8 +417,10 @@ void checkSize(Findings& findings, std::size_t index, const LevelRecord& r) {
     } else if (r.kind == blueCircle) {
         const bool known = r.width == 110 || r.width == 120 || r.width == 130 || r.width == 240;
         if (r.width != r.height || !known)
-            findings.add(index, r, "circular platforms measure 110, 120, 130 or 240 across (width equal to height), "
-                                   "this one is " + sizeText());
+            findings.add(index, r,
+                         "circular platforms measure 110, 120, 130 or 240 across (width equal to height), "
+                         "this one is " +
+                             sizeText());
     } else if (r.kind == orangeTriangle) {
         if (r.width != 15 || r.height != 15) findings.add(index, r, "spikes are 15 by 15, this one is " + sizeText());
     } else if (r.kind == cheaterBlock) {
@@ -445,16 +430,16 @@ void checkSize(Findings& findings, std::size_t index, const LevelRecord& r) {
 }
 
 void checkBounds(Findings& findings, std::size_t index, const LevelRecord& r) {
-    if (r.x < 60 || r.x > 405)
-        findings.add(index, r, "centre x " + std::to_string(r.x) + " lies outside x 60 to 405");
+    if (r.x < 60 || r.x > 405) findings.add(index, r, "centre x " + std::to_string(r.x) + " lies outside x 60 to 405");
     if (r.y < -3700 || r.y > 6300)
         findings.add(index, r, "centre y " + std::to_string(r.y) + " lies outside y -3700 to 6300");
     if (isDown(r) && r.y > 260)
-        findings.add(index, r, "starts at y " + std::to_string(r.y) +
-                                   ", below y 260: objects drifting Down start at y 260 or above");
+        findings.add(
+            index, r,
+            "starts at y " + std::to_string(r.y) + ", below y 260: objects drifting Down start at y 260 or above");
     if (isUp(r) && r.y < 80)
-        findings.add(index, r, "starts at y " + std::to_string(r.y) +
-                                   ", above y 80: objects drifting Up start at y 80 or below");
+        findings.add(index, r,
+                     "starts at y " + std::to_string(r.y) + ", above y 80: objects drifting Up start at y 80 or below");
     if (r.waiting && isDown(r) && r.y < -2850)
         findings.add(index, r,
                      "waits at y " + std::to_string(r.y) + ": waiting Down objects lie between y -2850 and 260");
@@ -468,8 +453,9 @@ void checkBounds(Findings& findings, std::size_t index, const LevelRecord& r) {
     if (overhang && std::abs(box.minX - 30) > boxTolerance)
         findings.add(index, r, "reaches to x " + text(box.minX) + ", expected to reach past x 45 by 15 units (x 30)");
     if (!overhang && box.minX < arenaMinX - boxTolerance)
-        findings.add(index, r, "box reaches to x " + text(box.minX) +
-                                   ": only blueWall98, blueWall106, blueWall114 and blueWall125 reach past x 45");
+        findings.add(index, r,
+                     "box reaches to x " + text(box.minX) +
+                         ": only blueWall98, blueWall106, blueWall114 and blueWall125 reach past x 45");
 }
 
 bool inOpenArena(const LayoutBox& box) {
@@ -509,57 +495,65 @@ void checkDrift(Findings& findings, std::size_t index, const LevelRecord& r, con
     }
     if (r.kind == blueCircle && !isUp(r)) findings.add(index, r, "circular platforms drift Up");
     if (isDown(r) && !(r.gravityScale > 0))
-        findings.add(index, r, "gravity scale " + text(r.gravityScale) +
-                                   " has the wrong sign: objects drifting Down have a positive scale");
+        findings.add(index, r,
+                     "gravity scale " + text(r.gravityScale) +
+                         " has the wrong sign: objects drifting Down have a positive scale");
     if (isUp(r) && !(r.gravityScale < 0))
-        findings.add(index, r, "gravity scale " + text(r.gravityScale) +
-                                   " has the wrong sign: objects drifting Up have a negative scale");
+        findings.add(
+            index, r,
+            "gravity scale " + text(r.gravityScale) + " has the wrong sign: objects drifting Up have a negative scale");
     if (batch == opening) return;  // the opening batch table fixes the rest
     const DriftRule* rule = driftRuleFor(batch, r.kind, number);
     if (!rule) return;  // not a member of the batch: reported with the membership
     if (!sameDirection(r.direction, rule->direction) || !sameScale(r.gravityScale, rule->gravityScale))
-        findings.add(index, r, "drifts " + directionText(r.direction) + " at " + text(r.gravityScale) + ", batch " +
-                                   batch + " gives it " + directionText(rule->direction) + " at " +
-                                   text(rule->gravityScale));
+        findings.add(index, r,
+                     "drifts " + directionText(r.direction) + " at " + text(r.gravityScale) + ", batch " + batch +
+                         " gives it " + directionText(rule->direction) + " at " + text(rule->gravityScale));
 }
 
 void checkRecord(Findings& findings, std::size_t index, const LevelRecord& r, const std::string& batch, int number) {
     const bool hazard = isHazard(r.kind);
     const bool expectWaiting = batch != opening;
     if (r.waiting != expectWaiting)
-        findings.add(index, r, expectWaiting ? "starts running, but only the opening batch runs from the start"
-                                             : "waits, but the opening batch runs from the start");
+        findings.add(index, r,
+                     expectWaiting ? "starts running, but only the opening batch runs from the start"
+                                   : "waits, but the opening batch runs from the start");
 
     checkDrift(findings, index, r, batch, number);
 
     const bool step = expectedProgressStep(r.kind, number);
     if (r.isEven != step)
-        findings.add(index, r, step ? "is a progress step but lacks isEven"
-                                    : "carries isEven, but only even-numbered platforms up to blueWall184, "
-                                      "blueWall199 to blueWall209 and cheaterBlock62 to cheaterBlock66 are "
-                                      "progress steps");
+        findings.add(index, r,
+                     step ? "is a progress step but lacks isEven"
+                          : "carries isEven, but only even-numbered platforms up to blueWall184, "
+                            "blueWall199 to blueWall209 and cheaterBlock62 to cheaterBlock66 are "
+                            "progress steps");
 
     if (hazard) {
         if (r.myName) findings.add(index, r, "hazards never carry myName");
     } else {
         const bool identity = r.waiting || contains(runningIdentities, r.name);
         if (identity && !r.myName)
-            findings.add(index, r, r.waiting ? "waiting platforms and circular platforms carry myName"
-                                             : "this running platform carries myName");
+            findings.add(index, r,
+                         r.waiting ? "waiting platforms and circular platforms carry myName"
+                                   : "this running platform carries myName");
         if (!identity && r.myName)
-            findings.add(index, r, "carries myName, but of the running platforms only blueWall, blueWall4, "
-                                   "blueWall5, blueWall7, blueWall9 and blueWall10 do");
+            findings.add(index, r,
+                         "carries myName, but of the running platforms only blueWall, blueWall4, "
+                         "blueWall5, blueWall7, blueWall9 and blueWall10 do");
     }
     if (r.myName && *r.myName != r.name)
         findings.add(index, r, "myName \"" + *r.myName + "\" differs from the object's name");
 
     const bool visible = expectedVisible(r, number);
     if (r.visible != visible)
-        findings.add(index, r, visible ? "is created invisible, but the visibility list shows it"
-                                       : "is created visible, but the visibility list hides it");
+        findings.add(index, r,
+                     visible ? "is created invisible, but the visibility list shows it"
+                             : "is created visible, but the visibility list hides it");
     if (r.waiting && r.visible && inOpenArena(layoutBox(r)))
-        findings.add(index, r, "visible while waiting, but its box lies partly in the open arena "
-                               "(x 45 to 435, y 10 to 310)");
+        findings.add(index, r,
+                     "visible while waiting, but its box lies partly in the open arena "
+                     "(x 45 to 435, y 10 to 310)");
 
     checkSize(findings, index, r);
     checkBounds(findings, index, r);
@@ -628,8 +622,9 @@ void checkBatches(Findings& findings, const std::vector<LevelRecord>& records) {
                 findings.add(i, r, "trigger of batch " + trigger.trigger + " must be a member of an earlier batch");
             const char* toward = trigger.wall == Wall::Bottom ? Down : Up;
             if (!sameDirection(r.direction, toward))
-                findings.add(i, r, std::string("trigger of the ") + (trigger.wall == Wall::Bottom ? "bottom" : "top") +
-                                       " wall must drift " + toward);
+                findings.add(i, r,
+                             std::string("trigger of the ") + (trigger.wall == Wall::Bottom ? "bottom" : "top") +
+                                 " wall must drift " + toward);
             break;
         }
     }
@@ -641,9 +636,10 @@ void checkBatches(Findings& findings, const std::vector<LevelRecord>& records) {
             const LevelRecord& r = records[i];
             if (!r.waiting || r.batch != range.batch || !sameDirection(r.direction, range.direction)) continue;
             if (r.y < range.lo || r.y > range.hi)
-                findings.add(i, r, "waits at y " + std::to_string(r.y) + ", outside batch " + r.batch + "'s range y " +
-                                       std::to_string(range.lo) + " to " + std::to_string(range.hi) + " for " +
-                                       range.direction + " objects");
+                findings.add(i, r,
+                             "waits at y " + std::to_string(r.y) + ", outside batch " + r.batch + "'s range y " +
+                                 std::to_string(range.lo) + " to " + std::to_string(range.hi) + " for " +
+                                 range.direction + " objects");
             lo = any ? std::min(lo, r.y) : r.y;
             hi = any ? std::max(hi, r.y) : r.y;
             any = true;
@@ -671,8 +667,9 @@ void checkScaleCounts(Findings& findings, const std::vector<LevelRecord>& record
             }
         }
         if (!known)
-            findings.add(i, r, "gravity scale " + text(r.gravityScale) + " is not one of the level's scales for " +
-                                   directionText(r.direction) + " objects");
+            findings.add(i, r,
+                         "gravity scale " + text(r.gravityScale) + " is not one of the level's scales for " +
+                             directionText(r.direction) + " objects");
     }
     for (std::size_t k = 0; k < n; ++k) {
         const ScaleCount& expected = scaleCounts[k];
@@ -680,10 +677,8 @@ void checkScaleCounts(Findings& findings, const std::vector<LevelRecord>& record
         const std::string rule = "gravity scale " + text(expected.gravityScale) + " (" +
                                  directionText(expected.direction) + ") is used by " + std::to_string(counts[k]) +
                                  " objects, expected " + std::to_string(expected.count);
-        if (counts[k] > expected.count)
-            findings.add(lastUse[k], records[lastUse[k]], rule);
-        else
-            findings.addLayout(rule);
+        if (counts[k] > expected.count) findings.add(lastUse[k], records[lastUse[k]], rule);
+        else findings.addLayout(rule);
     }
 }
 
@@ -720,10 +715,11 @@ std::vector<std::string> checkLayout(const std::vector<LevelRecord>& records) {
         std::vector<std::size_t>& uses = seen[r.name];
         const std::vector<std::string>& expected = batches.at(r.name);
         if (uses.size() >= expected.size()) {
-            findings.add(i, r, "name " + r.name + " is given to more than " + std::to_string(expected.size()) +
-                                   (expected.size() == 1 ? " object" : " objects") + " (first at record " +
-                                   std::to_string(uses.front()) +
-                                   "); only orangeTriangle18 to orangeTriangle26 are given twice");
+            findings.add(i, r,
+                         "name " + r.name + " is given to more than " + std::to_string(expected.size()) +
+                             (expected.size() == 1 ? " object" : " objects") + " (first at record " +
+                             std::to_string(uses.front()) +
+                             "); only orangeTriangle18 to orangeTriangle26 are given twice");
             uses.push_back(i);
             continue;
         }
@@ -732,9 +728,10 @@ std::vector<std::string> checkLayout(const std::vector<LevelRecord>& records) {
         if (batchIndex(r.batch) < 0)
             findings.add(i, r, "batch \"" + r.batch + "\" is neither opening nor a trigger of the trigger table");
         else if (r.batch != batch)
-            findings.add(i, r, "belongs to batch " + r.batch + ", but " +
-                                   (batch == opening ? std::string("the opening batch table holds it")
-                                                     : "the trigger table puts it in batch " + batch));
+            findings.add(i, r,
+                         "belongs to batch " + r.batch + ", but " +
+                             (batch == opening ? std::string("the opening batch table holds it")
+                                               : "the trigger table puts it in batch " + batch));
         checkRecord(findings, i, r, batch, number);
         for (const TriggerObjectRow& row : triggerObjects)
             if (r.name == row.name) checkTriggerObject(findings, i, r, row);

@@ -39,13 +39,15 @@ DisplayObject* LevelObjects::find(const std::string& name) const {
     return it == byName.end() ? nullptr : it->second;
 }
 
-bool LevelObjects::isHazard(const DisplayObject& object) const { return hazards.count(&object) != 0; }
+bool LevelObjects::isHazard(const DisplayObject& object) const {
+    return hazards.count(&object) != 0;
+}
 
 DisplayObject& createLevelObject(View& view, Physics& physics, const LevelRecord& record, bool blind) {
     const KindParameters& kind = *kindParameters(record.kind);
-    DisplayObject& object = view.newImage(record.name, kind.image, static_cast<float>(record.width),
-                                          static_cast<float>(record.height), static_cast<float>(record.x),
-                                          static_cast<float>(record.y));
+    DisplayObject& object =
+        view.newImage(record.name, kind.image, static_cast<float>(record.width), static_cast<float>(record.height),
+                      static_cast<float>(record.x), static_cast<float>(record.y));
     object.rotation = static_cast<float>(record.rotation);
     object.direction = record.direction;
     object.myName = record.myName;

@@ -25,9 +25,10 @@ public:
           mode_(mode),
           layout_(layout),
           store_(ctx.documents, mode),
-          rules_(ctx, store_, mode,
-                 mode == PlayMode::Normal ? LevelExits{"fail", "100Percent"} : LevelExits{"blindFail", "blind100Percent"},
-                 [this](int delayMs, std::function<void()> action) { after(delayMs, std::move(action)); }) {}
+          rules_(
+              ctx, store_, mode,
+              mode == PlayMode::Normal ? LevelExits{"fail", "100Percent"} : LevelExits{"blindFail", "blind100Percent"},
+              [this](int delayMs, std::function<void()> action) { after(delayMs, std::move(action)); }) {}
 
     void load() override {
         ctx.physics.start();
@@ -41,7 +42,8 @@ public:
         state.moveSound = ctx.audio.loadSound("Audio/move.ogg");
         state.explosionSound = ctx.audio.loadSound("Audio/explosion.wav");
         state.finishSound = ctx.audio.loadSound("Audio/finishLine.wav");
-        state.backgroundMusic = ctx.audio.loadStream(blind() ? "Audio/backgroundMusic.wav" : "Audio/backgroundMusic.mp3");
+        state.backgroundMusic =
+            ctx.audio.loadStream(blind() ? "Audio/backgroundMusic.wav" : "Audio/backgroundMusic.mp3");
 
         View& v = view();
         DisplayObject& finishLine = createFinishLine(v);

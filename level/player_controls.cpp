@@ -27,10 +27,8 @@ ControlPush pushOf(Control control) {
 void applyControl(Context& ctx, DisplayObject& block, Control control) {
     const ControlPush push = pushOf(control);
     if (ctx.state.soundOn()) {
-        if (push.jump)
-            ctx.audio.play(ctx.state.jumpSound, "jumpSound");
-        else
-            ctx.audio.play(ctx.state.moveSound, "moveSound");
+        if (push.jump) ctx.audio.play(ctx.state.jumpSound, "jumpSound");
+        else ctx.audio.play(ctx.state.moveSound, "moveSound");
     }
     const float centreX = block.x;
     const float centreY = block.y;

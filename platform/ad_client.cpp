@@ -11,7 +11,9 @@
 namespace drift {
 
 namespace {
-const char* kindName(AdKind kind) { return kind == AdKind::Banner ? "banner" : "interstitial"; }
+const char* kindName(AdKind kind) {
+    return kind == AdKind::Banner ? "banner" : "interstitial";
+}
 }  // namespace
 
 AdSettings loadAdSettings(const std::string& file, const AdSettings& defaults) {

@@ -17,7 +17,9 @@ public:
 };
 }  // namespace
 
-std::unique_ptr<AudioBackend> makeSilentAudio() { return std::make_unique<SilentAudio>(); }
+std::unique_ptr<AudioBackend> makeSilentAudio() {
+    return std::make_unique<SilentAudio>();
+}
 
 Audio::Audio(std::unique_ptr<AudioBackend> backend, std::string assetDir, Trace* trace)
     : backend_(std::move(backend)), assetDir_(std::move(assetDir)), trace_(trace) {}
@@ -33,10 +35,8 @@ Audio::Handle Audio::loadStream(const std::string& file) {
 void Audio::play(const Handle& handle, const std::string& name) {
     if (trace_) trace_->emit("sound", {{"name", name}, {"file", handle.file}});
     if (handle.id < 0) return;
-    if (handle.stream)
-        backend_->playStream(handle.id);
-    else
-        backend_->playSound(handle.id);
+    if (handle.stream) backend_->playStream(handle.id);
+    else backend_->playSound(handle.id);
 }
 
 void Audio::stopAll() {

@@ -36,10 +36,14 @@ SDL_FRect placeOf(const DisplayObject& object, float width, float height, float 
 }
 
 // The renderer's own test for an angle that needs no turning.
-bool wholeTurns(double angle) { return static_cast<int>(angle / 360) == angle / 360; }
+bool wholeTurns(double angle) {
+    return static_cast<int>(angle / 360) == angle / 360;
+}
 
 // The renderer cuts a rectangle's corner and size to whole pixels by dropping the fraction.
-int wholePixels(float value) { return static_cast<int>(value); }
+int wholePixels(float value) {
+    return static_cast<int>(value);
+}
 
 const uint32_t* rowOf(const SDL_Surface* surface, int y) {
     return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
@@ -292,10 +296,8 @@ void ContentRenderer::drawContent(const FrameContent& frame, float pixelsPerUnit
         for (const auto& owned : frame.view->objects()) {
             const DisplayObject& object = *owned;
             if (!object.visible || object.removed) continue;
-            if (object.kind == ObjectKind::Image)
-                drawImage(object, pixelsPerUnit);
-            else if (object.kind == ObjectKind::Text)
-                drawText(object, pixelsPerUnit);
+            if (object.kind == ObjectKind::Image) drawImage(object, pixelsPerUnit);
+            else if (object.kind == ObjectKind::Text) drawText(object, pixelsPerUnit);
         }
     }
     dropUnusedTexts();
@@ -416,7 +418,8 @@ ContentRenderer::Prepared::State ContentRenderer::prepare(Prepared& entry, const
         // Plain pieces are copied in the target's own format, which needs no conversion at each
         // copy; blended ones keep the picture's format, so the blend is the one the renderer
         // would do with the original.
-        const uint32_t format = !blended && targetFormat_ != SDL_PIXELFORMAT_UNKNOWN ? targetFormat_ : picture->format->format;
+        const uint32_t format =
+            !blended && targetFormat_ != SDL_PIXELFORMAT_UNKNOWN ? targetFormat_ : picture->format->format;
         // SDL copies rows that are a multiple of 16 bytes long with streaming stores, which miss
         // the cache and are several times slower here than a plain copy; an odd width in pixels
         // avoids them.
@@ -549,8 +552,8 @@ void ContentRenderer::drawLetterboxed(SDL_Texture* content, const FrameContent& 
     }
 }
 
-bool saveScreenshot(const FrameContent& frame, const std::string& assetDir, const Fonts& fonts,
-                    const std::string& file, std::string& error) {
+bool saveScreenshot(const FrameContent& frame, const std::string& assetDir, const Fonts& fonts, const std::string& file,
+                    std::string& error) {
     const int width = static_cast<int>(Letterbox::contentWidth);
     const int height = static_cast<int>(Letterbox::contentHeight);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);

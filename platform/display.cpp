@@ -49,8 +49,8 @@ DisplayObject& View::insert(std::unique_ptr<DisplayObject> object) {
     return *objects_.back();
 }
 
-DisplayObject& View::newImage(const std::string& name, const std::string& file, float width, float height,
-                              float x, float y) {
+DisplayObject& View::newImage(const std::string& name, const std::string& file, float width, float height, float x,
+                              float y) {
     auto object = std::make_unique<DisplayObject>();
     object->name = name;
     object->kind = ObjectKind::Image;
@@ -68,8 +68,8 @@ DisplayObject& View::newBackground(const std::string& file) {
     return object;
 }
 
-DisplayObject& View::newText(const std::string& name, const std::string& text, int fontSize, Color color,
-                             float x, float y) {
+DisplayObject& View::newText(const std::string& name, const std::string& text, int fontSize, Color color, float x,
+                             float y) {
     auto owned = std::make_unique<DisplayObject>();
     owned->name = name;
     owned->kind = ObjectKind::Text;

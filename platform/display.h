@@ -89,13 +89,13 @@ public:
     View& operator=(const View&) = delete;
 
     /// An image drawn at width x height, centred at (x, y).
-    DisplayObject& newImage(const std::string& name, const std::string& file, float width, float height,
-                            float x, float y);
+    DisplayObject& newImage(const std::string& name, const std::string& file, float width, float height, float x,
+                            float y);
     /// A full-screen background: anchored at (0, 0), stretched to 480 x 320.
     DisplayObject& newBackground(const std::string& file);
     /// A text in the system's bold font, centred at (x, y); traced as a "text" event.
-    DisplayObject& newText(const std::string& name, const std::string& text, int fontSize, Color color,
-                           float x, float y);
+    DisplayObject& newText(const std::string& name, const std::string& text, int fontSize, Color color, float x,
+                           float y);
     /// An undrawn rectangle, for bodies that are never seen.
     DisplayObject& newShape(const std::string& name, float width, float height, float x, float y);
 

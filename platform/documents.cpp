@@ -19,10 +19,14 @@ namespace drift {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The C locale's white space, spelled out so that no locale can change what a file means.
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // A name inside the documents directory, never a path that could leave it.
 bool isPlainName(const std::string& file) {
@@ -128,7 +132,9 @@ std::optional<double> leadingNumber(std::string_view text) {
 
 Documents::Documents(std::string dir, Trace* trace) : dir_(std::move(dir)), trace_(trace) {}
 
-std::string Documents::temporaryName(const std::string& file) { return "." + file + ".tmp"; }
+std::string Documents::temporaryName(const std::string& file) {
+    return "." + file + ".tmp";
+}
 
 std::optional<std::string> Documents::readText(const std::string& file) const {
     if (dir_.empty() || !isPlainName(file)) return std::nullopt;

@@ -36,8 +36,7 @@ ContentPoint windowToContent(const Letterbox& box, float windowX, float windowY)
     return p;
 }
 
-ContentPoint fingerToContent(const Letterbox& box, int windowWidth, int windowHeight, float fingerX,
-                             float fingerY) {
+ContentPoint fingerToContent(const Letterbox& box, int windowWidth, int windowHeight, float fingerX, float fingerY) {
     return windowToContent(box, fingerX * std::max(windowWidth, 1), fingerY * std::max(windowHeight, 1));
 }
 

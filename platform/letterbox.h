@@ -33,7 +33,6 @@ float visibleHeightOf(const Letterbox& box, int windowHeight);
 ContentPoint windowToContent(const Letterbox& box, float windowX, float windowY);
 
 /// Maps a finger position, normalised to the window (0..1 on each axis), into content units.
-ContentPoint fingerToContent(const Letterbox& box, int windowWidth, int windowHeight, float fingerX,
-                             float fingerY);
+ContentPoint fingerToContent(const Letterbox& box, int windowWidth, int windowHeight, float fingerX, float fingerY);
 
 }  // namespace drift

@@ -14,8 +14,12 @@ constexpr float pi = 3.14159265358979323846f;
 constexpr int velocityIterations = 8;
 constexpr int positionIterations = 3;
 
-float toMetres(float units) { return units / Physics::unitsPerMetre; }
-float toUnits(float metres) { return metres * Physics::unitsPerMetre; }
+float toMetres(float units) {
+    return units / Physics::unitsPerMetre;
+}
+float toUnits(float metres) {
+    return metres * Physics::unitsPerMetre;
+}
 
 ContactOther snapshot(DisplayObject* object) {
     ContactOther other;
@@ -57,7 +61,9 @@ Physics::~Physics() {
     for (auto& [object, body] : bodies_) world_->world.DestroyBody(static_cast<b2Body*>(body));
 }
 
-void Physics::setGravity(float x, float y) { world_->world.SetGravity(b2Vec2(x, y)); }
+void Physics::setGravity(float x, float y) {
+    world_->world.SetGravity(b2Vec2(x, y));
+}
 
 void Physics::addBody(DisplayObject& object, const BodyDef& def) {
     removeBody(object);
@@ -117,7 +123,9 @@ void Physics::removeBody(DisplayObject& object) {
     // Contacts already collected keep their snapshots; the object itself stays alive in its view.
 }
 
-bool Physics::hasBody(const DisplayObject& object) const { return bodyOf(bodies_, object) != nullptr; }
+bool Physics::hasBody(const DisplayObject& object) const {
+    return bodyOf(bodies_, object) != nullptr;
+}
 
 void Physics::setSensor(DisplayObject& object, bool sensor) {
     if (b2Body* body = bodyOf(bodies_, object))

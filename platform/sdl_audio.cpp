@@ -46,8 +46,10 @@ public:
         mixStarted_ = got != 0;
         if ((got & wanted) != wanted) {
             error = std::string("SDL_mixer cannot decode ") +
-                    ((got & MIX_INIT_MP3) ? "ogg" : (got & MIX_INIT_OGG) ? "mp3" : "mp3 and ogg") + ": " +
-                    Mix_GetError();
+                    ((got & MIX_INIT_MP3)   ? "ogg"
+                     : (got & MIX_INIT_OGG) ? "mp3"
+                                            : "mp3 and ogg") +
+                    ": " + Mix_GetError();
             return false;
         }
         if (Mix_OpenAudio(sampleRate, MIX_DEFAULT_FORMAT, outputChannels, chunkSamples) != 0) {

@@ -30,12 +30,12 @@ struct KeyPanel {
 constexpr float leftPanelX = 22, rightPanelX = 458, upperPanelY = 80, lowerPanelY = 240;
 // Scancodes name key positions, so the keys sit in the same place on every keyboard layout.
 constexpr KeyPanel keyPanels[] = {
-    {SDL_SCANCODE_Q, leftPanelX, lowerPanelY},      // jump left
-    {SDL_SCANCODE_E, rightPanelX, lowerPanelY},     // jump right
-    {SDL_SCANCODE_A, leftPanelX, upperPanelY},      // move left
-    {SDL_SCANCODE_D, rightPanelX, upperPanelY},     // move right
-    {SDL_SCANCODE_LEFT, leftPanelX, upperPanelY},   // move left
-    {SDL_SCANCODE_RIGHT, rightPanelX, upperPanelY}, // move right
+    {SDL_SCANCODE_Q, leftPanelX, lowerPanelY},       // jump left
+    {SDL_SCANCODE_E, rightPanelX, lowerPanelY},      // jump right
+    {SDL_SCANCODE_A, leftPanelX, upperPanelY},       // move left
+    {SDL_SCANCODE_D, rightPanelX, upperPanelY},      // move right
+    {SDL_SCANCODE_LEFT, leftPanelX, upperPanelY},    // move left
+    {SDL_SCANCODE_RIGHT, rightPanelX, upperPanelY},  // move right
 };
 
 const KeyPanel* panelFor(SDL_Scancode key) {
@@ -185,9 +185,7 @@ private:
     // overlap still each give a push.
     void handle(const SDL_Event& event, std::vector<InputEvent>& events) {
         switch (event.type) {
-            case SDL_QUIT:
-                open_ = false;
-                break;
+            case SDL_QUIT: open_ = false; break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
                 if (source_ != Source::None) break;
@@ -223,8 +221,7 @@ private:
                 if (event.key.repeat) break;
                 const KeyPanel* panel = panelFor(event.key.keysym.scancode);
                 if (!panel || source_ == Source::Mouse || source_ == Source::Finger) break;
-                if (source_ == Source::Key)
-                    events.push_back(InputEvent{TouchPhase::Ended, heldKey_->x, heldKey_->y});
+                if (source_ == Source::Key) events.push_back(InputEvent{TouchPhase::Ended, heldKey_->x, heldKey_->y});
                 source_ = Source::Key;
                 heldKey_ = panel;
                 events.push_back(InputEvent{TouchPhase::Began, panel->x, panel->y});
@@ -243,8 +240,7 @@ private:
                 if (target_) SDL_DestroyTexture(target_);
                 target_ = nullptr;
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 
@@ -267,8 +263,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GameWindow> GameWindow::open(const std::string& title, const std::string& assetDir,
-                                             const Fonts& fonts, std::string& error) {
+std::unique_ptr<GameWindow> GameWindow::open(const std::string& title, const std::string& assetDir, const Fonts& fonts,
+                                             std::string& error) {
     auto window = std::make_unique<SdlWindow>(assetDir, fonts);
     if (!window->start(title, error)) return nullptr;
     return window;

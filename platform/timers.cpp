@@ -8,10 +8,8 @@ void Timers::start(int64_t nowMs, int delayMs, Action action, const void* owner)
 
 void Timers::cancelOwner(const void* owner) {
     for (auto it = timers_.begin(); it != timers_.end();) {
-        if (it->second.owner == owner)
-            it = timers_.erase(it);
-        else
-            ++it;
+        if (it->second.owner == owner) it = timers_.erase(it);
+        else ++it;
     }
 }
 

@@ -18,22 +18,18 @@ void Tweens::advance(int64_t nowMs) {
         const float progress = std::min(1.0f, static_cast<float>(nowMs - tween.startMs) / tween.durationMs);
         const float x = tween.fromX + (tween.toX - tween.fromX) * progress;
         const float y = tween.fromY + (tween.toY - tween.fromY) * progress;
-        if (physics_ && physics_->hasBody(*tween.object))
-            physics_->moveTo(*tween.object, x, y);
+        if (physics_ && physics_->hasBody(*tween.object)) physics_->moveTo(*tween.object, x, y);
         else {
             tween.object->x = x;
             tween.object->y = y;
         }
-        if (progress >= 1.0f)
-            it = tweens_.erase(it);
-        else
-            ++it;
+        if (progress >= 1.0f) it = tweens_.erase(it);
+        else ++it;
     }
 }
 
 void Tweens::cancel(const DisplayObject& object) {
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                                 [&](const Tween& t) { return t.object == &object; }),
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.object == &object; }),
                   tweens_.end());
 }
 

@@ -39,8 +39,8 @@ class GameWindow {
 public:
     virtual ~GameWindow() = default;
     /// Opens the window; null (with a reason in error) when it cannot.
-    static std::unique_ptr<GameWindow> open(const std::string& title, const std::string& assetDir,
-                                            const Fonts& fonts, std::string& error);
+    static std::unique_ptr<GameWindow> open(const std::string& title, const std::string& assetDir, const Fonts& fonts,
+                                            std::string& error);
 
     /// Collects pending input as finger events in content units. Returns false once the user
     /// closed the window.
@@ -55,8 +55,8 @@ public:
 
 /// Draws the content area of a frame with a software renderer (no window needed) and saves it as
 /// a 480 x 320 PNG. Returns false with a reason in error when it cannot.
-bool saveScreenshot(const FrameContent& frame, const std::string& assetDir, const Fonts& fonts,
-                    const std::string& file, std::string& error);
+bool saveScreenshot(const FrameContent& frame, const std::string& assetDir, const Fonts& fonts, const std::string& file,
+                    std::string& error);
 
 /// Makes the SDL_mixer audio backend; null (with a reason in error) when no audio device opens.
 class AudioBackend;

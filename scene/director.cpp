@@ -8,9 +8,13 @@
 
 namespace drift {
 
-Director::~Director() { shutdown(); }
+Director::~Director() {
+    shutdown();
+}
 
-void Director::registerScene(const std::string& name, Factory factory) { factories_[name] = std::move(factory); }
+void Director::registerScene(const std::string& name, Factory factory) {
+    factories_[name] = std::move(factory);
+}
 
 void Director::step(Scene& scene, const char* stepName) {
     ctx_->trace.emit("scene", {{"scene", scene.name()}, {"step", stepName}});

@@ -12,7 +12,9 @@ Scene::Scene(Context& context, std::string name)
       name_(std::move(name)),
       view_(std::make_unique<View>(name_, &context.trace, &context.physics, &context.fonts)) {}
 
-Scene::~Scene() { ctx.timers.cancelOwner(this); }
+Scene::~Scene() {
+    ctx.timers.cancelOwner(this);
+}
 
 void Scene::after(int delayMs, std::function<void()> action) {
     ctx.timers.start(ctx.clock.nowMs(), delayMs, std::move(action), this);

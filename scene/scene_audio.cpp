@@ -7,10 +7,8 @@ namespace drift {
 
 void startSceneSound(Context& ctx, const Audio::Handle& sound, const std::string& name) {
     if (!ctx.state.soundOn()) return;
-    if (ctx.state.audioRewind().value_or(false))
-        ctx.audio.resumeAll();
-    else
-        ctx.audio.play(sound, name);
+    if (ctx.state.audioRewind().value_or(false)) ctx.audio.resumeAll();
+    else ctx.audio.play(sound, name);
 }
 
 void silenceOnLeaving(Context& ctx) {

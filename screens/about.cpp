@@ -14,8 +14,8 @@ public:
     void create() override {
         view().newBackground("aboutApp.png");
         Context* c = &ctx;
-        mainButton_ = makeButtonPair(view(), {"mainBtn", "mainStat.png", "main2Btn", "mainStat2.png"}, 90, 90, 300,
-                                     260, Activation::Tap, [c] { c->director.gotoScene("menu"); });
+        mainButton_ = makeButtonPair(view(), {"mainBtn", "mainStat.png", "main2Btn", "mainStat2.png"}, 90, 90, 300, 260,
+                                     Activation::Tap, [c] { c->director.gotoScene("menu"); });
     }
     void showBefore() override { mainButton_.reset(); }
 
@@ -25,6 +25,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Scene> makeAboutScene(Context& ctx) { return std::make_unique<AboutScene>(ctx); }
+std::unique_ptr<Scene> makeAboutScene(Context& ctx) {
+    return std::make_unique<AboutScene>(ctx);
+}
 
 }  // namespace drift

@@ -14,10 +14,8 @@ ButtonPair makeButtonPair(View& view, const ButtonImages& images, float width, f
         action();
         return true;
     };
-    if (activation == Activation::Tap)
-        pair.normal->onTap = activate;
-    else
-        pair.normal->onTouch = [activate](const TouchEvent&) { return activate(); };
+    if (activation == Activation::Tap) pair.normal->onTap = activate;
+    else pair.normal->onTouch = [activate](const TouchEvent&) { return activate(); };
     return pair;
 }
 

@@ -36,8 +36,8 @@ struct Wall {
 // A floor 15 units above the bottom edge, two side walls reaching far above the screen, and two
 // ledges over the buttons that the outer columns of blocks strike.
 const Wall walls[] = {
-    {"wall1", 240, 330, 480, 50, 0},  {"wall2", -10, 160, 1000, 50, 90}, {"wall3", 490, 160, 1000, 50, 90},
-    {"wall4", 150, 130, 50, 10, 0},   {"wall5", 320, 130, 50, 10, 0},
+    {"wall1", 240, 330, 480, 50, 0}, {"wall2", -10, 160, 1000, 50, 90}, {"wall3", 490, 160, 1000, 50, 90},
+    {"wall4", 150, 130, 50, 10, 0},  {"wall5", 320, 130, 50, 10, 0},
 };
 
 struct BlockColumn {
@@ -48,8 +48,8 @@ struct BlockColumn {
 
 // One block of each image per layer; every block starts wholly above the visible area.
 const BlockColumn blockColumns[] = {
-    {"hundredWhite.png", 100, 40, 100, -50}, {"hundredBlue.png", 100, 40, 100, -110},
-    {"hundredGreen.png", 80, 20, 360, -50},  {"hundredRed.png", 80, 20, 360, -110},
+    {"hundredWhite.png", 100, 40, 100, -50},  {"hundredBlue.png", 100, 40, 100, -110},
+    {"hundredGreen.png", 80, 20, 360, -50},   {"hundredRed.png", 80, 20, 360, -110},
     {"hundredYellow.png", 80, 20, 240, -140},
 };
 
@@ -86,12 +86,10 @@ public:
         }
 
         Context* c = &ctx;
-        playButton_ =
-            makeButtonPair(v, {"playBtn", "playAgainButton.png", "play2Btn", "playAgainButton2.png"}, 200, 40, 130,
-                           160, Activation::Tap, [this] { playAgain(); });
-        mainButton_ =
-            makeButtonPair(v, {"mainBtn", "mainMenuButton.png", "main2Btn", "mainMenuButton2.png"}, 200, 40, 350,
-                           160, Activation::Tap, [c] { c->director.gotoScene("menu"); });
+        playButton_ = makeButtonPair(v, {"playBtn", "playAgainButton.png", "play2Btn", "playAgainButton2.png"}, 200, 40,
+                                     130, 160, Activation::Tap, [this] { playAgain(); });
+        mainButton_ = makeButtonPair(v, {"mainBtn", "mainMenuButton.png", "main2Btn", "mainMenuButton2.png"}, 200, 40,
+                                     350, 160, Activation::Tap, [c] { c->director.gotoScene("menu"); });
     }
 
     void showBefore() override {
@@ -105,9 +103,7 @@ public:
         ctx.physics.setGravity(0, 9.8f);
     }
 
-    void hideBefore() override {
-        silenceOnLeaving(ctx);
-    }
+    void hideBefore() override { silenceOnLeaving(ctx); }
 
 private:
     void playAgain() {

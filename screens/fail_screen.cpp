@@ -30,12 +30,10 @@ public:
         v.newBackground("fail.png");
         Context* c = &ctx;
         const std::string level = mode_ == PlayMode::Normal ? "level1" : "blindLevel";
-        playButton_ =
-            makeButtonPair(v, {"playBtn", "playAgainButton.png", "play2Btn", "playAgainButton2.png"}, 200, 50, 130,
-                           240, Activation::Tap, [c, level] { c->director.gotoScene(level); });
-        mainButton_ =
-            makeButtonPair(v, {"mainBtn", "mainMenuButton.png", "main2Btn", "mainMenuButton2.png"}, 200, 50, 350,
-                           240, Activation::Tap, [c] { c->director.gotoScene("menu"); });
+        playButton_ = makeButtonPair(v, {"playBtn", "playAgainButton.png", "play2Btn", "playAgainButton2.png"}, 200, 50,
+                                     130, 240, Activation::Tap, [c, level] { c->director.gotoScene(level); });
+        mainButton_ = makeButtonPair(v, {"mainBtn", "mainMenuButton.png", "main2Btn", "mainMenuButton2.png"}, 200, 50,
+                                     350, 240, Activation::Tap, [c] { c->director.gotoScene("menu"); });
         // The texts get their content before the screen is seen, in showBefore.
         percent_ = &v.newText("percent", "", lineFontSize, white, 240, 160);
         attemptNumber_ = &v.newText("attemptNumber", "", lineFontSize, white, 240, 190);
@@ -63,6 +61,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Scene> makeFailScene(Context& ctx, PlayMode mode) { return std::make_unique<FailScene>(ctx, mode); }
+std::unique_ptr<Scene> makeFailScene(Context& ctx, PlayMode mode) {
+    return std::make_unique<FailScene>(ctx, mode);
+}
 
 }  // namespace drift

@@ -94,6 +94,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Scene> makeMenuScene(Context& ctx) { return std::make_unique<MenuScene>(ctx); }
+std::unique_ptr<Scene> makeMenuScene(Context& ctx) {
+    return std::make_unique<MenuScene>(ctx);
+}
 
 }  // namespace drift

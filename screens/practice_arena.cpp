@@ -144,6 +144,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Scene> makePracticeScene(Context& ctx) { return std::make_unique<PracticeScene>(ctx); }
+std::unique_ptr<Scene> makePracticeScene(Context& ctx) {
+    return std::make_unique<PracticeScene>(ctx);
+}
 
 }  // namespace drift

@@ -39,8 +39,8 @@ struct Row {
 // Each value's object is its label's name followed by "1". The row named after first attempts
 // shows the best number of attempts (the count of first-attempt completions is shown nowhere).
 const Row rows[] = {
-    {"currentAttempt", "currentBlindAttempt", "Current # of Attempts(resets to 0 after 100% completion):", 240, 110, 240,
-     130},
+    {"currentAttempt", "currentBlindAttempt", "Current # of Attempts(resets to 0 after 100% completion):", 240, 110,
+     240, 130},
     {"totalAttempt", "totalBlindAttempt", "Total # of Attempts:", 80, 150, 80, 170},
     {"bestPercent", "bestBlindPercent", "Best Completion %:", 380, 150, 380, 170},
     {"averagePercent", "averageBlindPercent", "Average Completion %:", 90, 190, 80, 210},
@@ -48,7 +48,9 @@ const Row rows[] = {
     {"firstAttempt", "firstBlindAttempt", "Best # of Attempts to 100%:", 240, 230, 240, 250},
 };
 
-std::string plain(const std::optional<std::string>& text) { return text.value_or(missingValue); }
+std::string plain(const std::optional<std::string>& text) {
+    return text.value_or(missingValue);
+}
 
 class StatisticsScene : public Scene {
 public:
@@ -65,13 +67,12 @@ public:
         v.newBackground(normal() ? "normalModeBackground.png" : "blindModeBackground.png");
 
         Context* c = &ctx;
-        mainButton_ = makeButtonPair(v, {"mainBtn", "mainStat.png", normal() ? "main2Btn" : "main22Btn", "mainStat2.png"},
-                                     buttonSize, buttonSize, 70, 250, Activation::AnyTouch,
-                                     [c] { c->director.gotoScene("menu"); });
-        const ButtonImages other = normal()
-                                       ? ButtonImages{"blindBtn", "blindStatsButton.png", "blind2Btn", "blindStatsButton2.png"}
-                                       : ButtonImages{"normalBtn", "normalStatsButton.png", "normal2Btn",
-                                                      "normalStatsButton2.png"};
+        mainButton_ = makeButtonPair(
+            v, {"mainBtn", "mainStat.png", normal() ? "main2Btn" : "main22Btn", "mainStat2.png"}, buttonSize,
+            buttonSize, 70, 250, Activation::AnyTouch, [c] { c->director.gotoScene("menu"); });
+        const ButtonImages other =
+            normal() ? ButtonImages{"blindBtn", "blindStatsButton.png", "blind2Btn", "blindStatsButton2.png"}
+                     : ButtonImages{"normalBtn", "normalStatsButton.png", "normal2Btn", "normalStatsButton2.png"};
         const std::string otherScene = normal() ? "blindStats" : "stats";
         otherButton_ = makeButtonPair(v, other, buttonSize, buttonSize, 410, 250, Activation::AnyTouch,
                                       [c, otherScene] { c->director.gotoScene(otherScene); });

@@ -25,8 +25,12 @@ std::string wholeNumberText(double value) {
     return averageText(value);
 }
 
-std::string averageText(double value) { return format(value, std::chars_format::general, 14); }
+std::string averageText(double value) {
+    return format(value, std::chars_format::general, 14);
+}
 
-std::string twoDecimals(double value) { return format(value, std::chars_format::fixed, 2); }
+std::string twoDecimals(double value) {
+    return format(value, std::chars_format::fixed, 2);
+}
 
 }  // namespace drift

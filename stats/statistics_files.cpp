@@ -19,11 +19,15 @@ const std::array<StatisticsFile, statisticsCount> table = {{
     {S::AveragePercent, "averagePercent.txt", "averageBlindPercent.txt", &SavedStatistics::averagePercent},
 }};
 
-const StatisticsFile& row(Statistic statistic) { return table[static_cast<std::size_t>(statistic)]; }
+const StatisticsFile& row(Statistic statistic) {
+    return table[static_cast<std::size_t>(statistic)];
+}
 
 }  // namespace
 
-const std::array<StatisticsFile, statisticsCount>& statisticsFiles() { return table; }
+const std::array<StatisticsFile, statisticsCount>& statisticsFiles() {
+    return table;
+}
 
 const char* statisticsFileName(PlayMode mode, Statistic statistic) {
     return mode == PlayMode::Blind ? row(statistic).blindFile : row(statistic).normalFile;

@@ -11,7 +11,9 @@ namespace {
 
 using S = Statistic;
 
-std::size_t indexOf(Statistic statistic) { return static_cast<std::size_t>(statistic); }
+std::size_t indexOf(Statistic statistic) {
+    return static_cast<std::size_t>(statistic);
+}
 
 // A value read as text takes part in arithmetic as the number it begins with; anything else,
 // like a missing file, is absent.
@@ -20,7 +22,9 @@ std::optional<double> numberOf(const std::optional<std::string>& text) {
     return leadingNumber(*text);
 }
 
-double orZero(const std::optional<double>& value) { return value.value_or(0); }
+double orZero(const std::optional<double>& value) {
+    return value.value_or(0);
+}
 
 // How a value's number is written in its file: only the average can have a fraction.
 std::string textOf(Statistic statistic, double value) {
@@ -46,15 +50,33 @@ bool StatisticsStore::save(Statistic statistic, double value) {
     return documents_.replace(fileName(statistic), textOf(statistic, value));
 }
 
-bool StatisticsStore::savetoCurrentAttemptFile(double value) { return save(S::CurrentAttempt, value); }
-bool StatisticsStore::savetoTotalAttemptFile(double value) { return save(S::TotalAttempt, value); }
-bool StatisticsStore::savetoBestAttemptFile(double value) { return save(S::BestAttempt, value); }
-bool StatisticsStore::savetoFirstAttemptFile(double value) { return save(S::FirstAttempt, value); }
-bool StatisticsStore::savetoCompletionsFile(double value) { return save(S::Completions, value); }
-bool StatisticsStore::savetoCurrentPercentFile(double value) { return save(S::CurrentPercent, value); }
-bool StatisticsStore::savetoBestPercentFile(double value) { return save(S::BestPercent, value); }
-bool StatisticsStore::savetoTotalPercentFile(double value) { return save(S::TotalPercent, value); }
-bool StatisticsStore::savetoAveragePercentFile(double value) { return save(S::AveragePercent, value); }
+bool StatisticsStore::savetoCurrentAttemptFile(double value) {
+    return save(S::CurrentAttempt, value);
+}
+bool StatisticsStore::savetoTotalAttemptFile(double value) {
+    return save(S::TotalAttempt, value);
+}
+bool StatisticsStore::savetoBestAttemptFile(double value) {
+    return save(S::BestAttempt, value);
+}
+bool StatisticsStore::savetoFirstAttemptFile(double value) {
+    return save(S::FirstAttempt, value);
+}
+bool StatisticsStore::savetoCompletionsFile(double value) {
+    return save(S::Completions, value);
+}
+bool StatisticsStore::savetoCurrentPercentFile(double value) {
+    return save(S::CurrentPercent, value);
+}
+bool StatisticsStore::savetoBestPercentFile(double value) {
+    return save(S::BestPercent, value);
+}
+bool StatisticsStore::savetoTotalPercentFile(double value) {
+    return save(S::TotalPercent, value);
+}
+bool StatisticsStore::savetoAveragePercentFile(double value) {
+    return save(S::AveragePercent, value);
+}
 
 std::optional<std::string> StatisticsStore::readText(Statistic statistic) const {
     return documents_.readText(fileName(statistic));
@@ -101,7 +123,9 @@ void StatisticsStore::startAttempt(SavedStatistics& saved, AttemptValues& attemp
     saved = loadTextFile();
 }
 
-void StatisticsStore::progress(const AttemptValues& attempt) { savetoCurrentPercentFile(attempt.currentPercent); }
+void StatisticsStore::progress(const AttemptValues& attempt) {
+    savetoCurrentPercentFile(attempt.currentPercent);
+}
 
 void StatisticsStore::completion(const SavedStatistics& saved, AttemptValues& attempt) {
     const double best = orZero(readNumber(S::BestAttempt));

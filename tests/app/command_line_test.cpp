@@ -41,7 +41,8 @@ TEST(CommandLine, HelpAndVersionExitZero) {
 }
 
 TEST(CommandLine, BadOptionsExitTwo) {
-    for (const char* args : {"--no-such-option", "--until minus", "--until -5", "--screenshot 100", "--screenshot x:y.png"}) {
+    for (const char* args :
+         {"--no-such-option", "--until minus", "--until -5", "--screenshot 100", "--screenshot x:y.png"}) {
         ProgramResult run = runGame(std::string("--headless ") + args);
         EXPECT_EQ(run.status, 2) << args << "\n" << run.output;
     }
@@ -116,7 +117,7 @@ TEST(HeadlessRun, TraceFollowsTheFormatAndRepeatsExactly) {
         const std::string trace = dir + "/trace" + std::to_string(i) + ".jsonl";
         const std::string record = dir + "/record" + std::to_string(i) + ".input";
         ProgramResult run = runGame("--headless --until 5000 --data-dir " + freshDir("data") + " --input " + input +
-                          " --trace " + trace + " --record " + record);
+                                    " --trace " + trace + " --record " + record);
         ASSERT_EQ(run.status, 0) << run.output;
         traces[i] = readAll(trace);
         // The recording replays as the same touches.

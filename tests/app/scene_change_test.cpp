@@ -9,7 +9,8 @@ namespace {
 
 std::vector<std::string> sceneSteps(GameHarness& h) {
     std::vector<std::string> steps;
-    for (auto& e : h.trace("scene")) steps.push_back(e["scene"].get<std::string>() + "." + e["step"].get<std::string>());
+    for (auto& e : h.trace("scene"))
+        steps.push_back(e["scene"].get<std::string>() + "." + e["step"].get<std::string>());
     return steps;
 }
 
@@ -25,7 +26,8 @@ TEST(StartUp, ShowsTheMenuAtOnceWithTheInterstitialOff) {
     EXPECT_EQ(events[1]["scene"], "menu");
     EXPECT_EQ(events[1]["effect"], "none");
     EXPECT_EQ(events[1]["ms"], 0);
-    EXPECT_EQ(sceneSteps(h), (std::vector<std::string>{"menu.load", "menu.create", "menu.showBefore", "menu.showAfter"}));
+    EXPECT_EQ(sceneSteps(h),
+              (std::vector<std::string>{"menu.load", "menu.create", "menu.showBefore", "menu.showAfter"}));
     for (auto& e : h.trace("scene")) EXPECT_EQ(e["t"], 0);
     EXPECT_EQ(h.currentScene(), "menu");
     EXPECT_FALSE(h.game().director().changing());
@@ -44,9 +46,9 @@ TEST(SceneChange, RunsTheStepsInOrderAndRemovesTheOldSceneWhenTheFadeEnds) {
     const int64_t start = h.game().nowMs();
     ASSERT_TRUE(h.runUntilScene("about"));
     const auto steps = sceneSteps(h);
-    const std::vector<std::string> expected = {"menu.load",       "menu.create",     "menu.showBefore", "menu.showAfter",
-                                               "menu.hideBefore", "about.load",      "about.create",    "about.showBefore",
-                                               "menu.hideAfter",  "menu.destroy",    "about.showAfter"};
+    const std::vector<std::string> expected = {"menu.load",       "menu.create",  "menu.showBefore", "menu.showAfter",
+                                               "menu.hideBefore", "about.load",   "about.create",    "about.showBefore",
+                                               "menu.hideAfter",  "menu.destroy", "about.showAfter"};
     EXPECT_EQ(steps, expected);
     auto gotos = h.trace("goto");
     ASSERT_EQ(gotos.size(), 2u);

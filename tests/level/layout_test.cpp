@@ -208,8 +208,8 @@ TEST(TriggerTable, FindsATriggerOnlyAtItsOwnWall) {
 
     const TriggerRow* gapped = findTrigger("blueCircle5", Wall::Top);
     ASSERT_NE(gapped, nullptr);
-    EXPECT_EQ(gapped->hazards, (std::vector<std::string>{"cheaterBlock43", "cheaterBlock44", "cheaterBlock45",
-                                                         "cheaterBlock56"}));
+    EXPECT_EQ(gapped->hazards,
+              (std::vector<std::string>{"cheaterBlock43", "cheaterBlock44", "cheaterBlock45", "cheaterBlock56"}));
     EXPECT_EQ(levelObjectName("cheaterBlock", 1), "cheaterBlock");
     EXPECT_EQ(levelObjectName("cheaterBlock", 0), "cheaterBlock0");
 }
@@ -240,8 +240,7 @@ struct BrokenVariant {
 const BrokenVariant brokenVariants[] = {
     {"Down object below y 260", "blueWall91", [](auto& r, std::size_t i) { r[i].y = 300; }, "below y 260"},
     {"Up object above y 80", "blueWall135", [](auto& r, std::size_t i) { r[i].y = 60; }, "above y 80"},
-    {"wrong gravity-scale sign", "blueWall57", [](auto& r, std::size_t i) { r[i].gravityScale = 0.04; },
-     "wrong sign"},
+    {"wrong gravity-scale sign", "blueWall57", [](auto& r, std::size_t i) { r[i].gravityScale = 0.04; }, "wrong sign"},
     {"scale of another batch", "blueWall57", [](auto& r, std::size_t i) { r[i].gravityScale = -0.05; },
      "batch blueWall42 gives it Up at -0.04"},
     {"visible waiting object inside the arena", "blueWall34", [](auto& r, std::size_t i) { r[i].visible = true; },
@@ -253,8 +252,7 @@ const BrokenVariant brokenVariants[] = {
     {"waiting platform without myName", "blueWall57", [](auto& r, std::size_t i) { r[i].myName.reset(); },
      "carry myName"},
     {"duplicated name beyond the nine", "orangeTriangle28",
-     [](auto& r, std::size_t i) { r[i].name = "orangeTriangle27"; }, "given to more than 1 object",
-     "orangeTriangle27"},
+     [](auto& r, std::size_t i) { r[i].name = "orangeTriangle27"; }, "given to more than 1 object", "orangeTriangle27"},
     {"wrong batch", "blueWall57", [](auto& r, std::size_t i) { r[i].batch = "blueWall56"; },
      "the trigger table puts it in batch blueWall42"},
     {"batch that is no trigger", "blueWall57", [](auto& r, std::size_t i) { r[i].batch = "blueWall57"; },
@@ -272,8 +270,7 @@ const BrokenVariant brokenVariants[] = {
     {"waiting outside its batch's range", "cheaterBlock55", [](auto& r, std::size_t i) { r[i].y = 3000; },
      "outside batch blueCircle8's range"},
     {"batches out of chain order", "blueWall19",
-     [](auto& r, std::size_t i) { std::swap(r[i], r[indexOf(r, "blueWall24")]); },
-     "is listed after a later batch"},
+     [](auto& r, std::size_t i) { std::swap(r[i], r[indexOf(r, "blueWall24")]); }, "is listed after a later batch"},
     {"platform among the late killer blocks", "blueWall209",
      [](auto& r, std::size_t i) {
          LevelRecord moved = r[i];
@@ -351,23 +348,36 @@ const std::vector<BrokenFile>& brokenFiles() {
         {"not JSON", [] { return std::string("[{\"name\": \"blueWall\",, }]"); }, {"invalid JSON at byte"}},
         {"empty file", [] { return std::string(); }, {"invalid JSON at byte"}},
         {"not an array", [] { return std::string("{\"name\": \"blueWall\"}"); }, {"must be a JSON array"}},
-        {"record that is no object", [] { json d = shippedJson(); d[3] = 5; return d.dump(); },
+        {"record that is no object",
+         [] {
+             json d = shippedJson();
+             d[3] = 5;
+             return d.dump();
+         },
          {"record 3: must be a JSON object"}},
-        {"wrong type", [] { return withRecord(5, [](json& r) { r["width"] = "15"; }); },
+        {"wrong type",
+         [] { return withRecord(5, [](json& r) { r["width"] = "15"; }); },
          {"record 5 (orangeTriangle3)", "field 'width' must be an integer"}},
-        {"fraction for a place", [] { return withRecord(5, [](json& r) { r["x"] = 345.5; }); },
+        {"fraction for a place",
+         [] { return withRecord(5, [](json& r) { r["x"] = 345.5; }); },
          {"record 5 (orangeTriangle3)", "field 'x' must be an integer"}},
-        {"missing field", [] { return withRecord(7, [](json& r) { r.erase("visible"); }); },
+        {"missing field",
+         [] { return withRecord(7, [](json& r) { r.erase("visible"); }); },
          {"record 7 (orangeTriangle11)", "field 'visible' is missing"}},
-        {"missing name", [] { return withRecord(7, [](json& r) { r.erase("name"); }); },
+        {"missing name",
+         [] { return withRecord(7, [](json& r) { r.erase("name"); }); },
          {"record 7: field 'name' is missing"}},
-        {"unknown kind", [] { return withRecord(2, [](json& r) { r["kind"] = "blueSquare"; }); },
+        {"unknown kind",
+         [] { return withRecord(2, [](json& r) { r["kind"] = "blueSquare"; }); },
          {"record 2 (blueWall2)", "field 'kind' is \"blueSquare\""}},
-        {"unknown direction", [] { return withRecord(2, [](json& r) { r["direction"] = "Left"; }); },
+        {"unknown direction",
+         [] { return withRecord(2, [](json& r) { r["direction"] = "Left"; }); },
          {"record 2 (blueWall2)", "field 'direction' is \"Left\""}},
-        {"unknown state", [] { return withRecord(2, [](json& r) { r["state"] = "asleep"; }); },
+        {"unknown state",
+         [] { return withRecord(2, [](json& r) { r["state"] = "asleep"; }); },
          {"record 2 (blueWall2)", "field 'state' is \"asleep\""}},
-        {"string for a flag", [] { return withRecord(2, [](json& r) { r["isEven"] = "yes"; }); },
+        {"string for a flag",
+         [] { return withRecord(2, [](json& r) { r["isEven"] = "yes"; }); },
          {"record 2 (blueWall2)", "field 'isEven' must be true or false"}},
     };
     return files;

@@ -64,7 +64,9 @@ struct TargetKind {
     uint32_t format;
 };
 
-void PrintTo(const TargetKind& kind, std::ostream* out) { *out << kind.name; }
+void PrintTo(const TargetKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
 
 // A software renderer with its picture read back as ARGB8888.
 class Canvas {
@@ -168,7 +170,9 @@ struct ObjectCase {
     bool shows;  ///< whether any of it lies in the content area
 };
 
-void PrintTo(const ObjectCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const ObjectCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class SamePixels : public ContentPictures, public ::testing::WithParamInterface<std::tuple<ObjectCase, TargetKind>> {};
 
@@ -251,7 +255,9 @@ struct ReachCase {
     bool reaches;
 };
 
-void PrintTo(const ReachCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const ReachCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class ReachesContentArea : public ::testing::TestWithParam<ReachCase> {};
 

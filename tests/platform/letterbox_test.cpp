@@ -73,27 +73,21 @@ TEST_P(LetterboxPoints, WindowPixelMapsIntoContentUnits) {
 
 TEST_P(LetterboxPoints, FingerMapsLikeTheSameWindowPixel) {
     const PointCase& c = GetParam();
-    const ContentPoint p = fingerToContent(letterboxFor(c.windowWidth, c.windowHeight), c.windowWidth,
-                                           c.windowHeight, c.windowX / c.windowWidth, c.windowY / c.windowHeight);
+    const ContentPoint p = fingerToContent(letterboxFor(c.windowWidth, c.windowHeight), c.windowWidth, c.windowHeight,
+                                           c.windowX / c.windowWidth, c.windowY / c.windowHeight);
     EXPECT_NEAR(p.x, c.contentX, 1e-3);
     EXPECT_NEAR(p.y, c.contentY, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, LetterboxPoints,
-    ::testing::Values(
-        // Inside the content area.
-        PointCase{960, 740, 44, 530, 22, 240},
-        PointCase{960, 740, 916, 210, 458, 80},
-        PointCase{1000, 500, 500, 250, 240, 160},
-        PointCase{300, 600, 150, 300, 240, 160},
-        // In the bands: outside 0..480 x 0..320, delivered all the same.
-        PointCase{960, 740, 480, 10, 240, -20},
-        PointCase{960, 740, 480, 730, 240, 340},
-        PointCase{1000, 500, 0, 250, -80, 160},
-        PointCase{1000, 500, 1000, 500, 560, 320},
-        PointCase{300, 600, 0, 0, 0, -320},
-        PointCase{300, 600, 300, 600, 480, 640}));
+INSTANTIATE_TEST_SUITE_P(Points, LetterboxPoints,
+                         ::testing::Values(
+                             // Inside the content area.
+                             PointCase{960, 740, 44, 530, 22, 240}, PointCase{960, 740, 916, 210, 458, 80},
+                             PointCase{1000, 500, 500, 250, 240, 160}, PointCase{300, 600, 150, 300, 240, 160},
+                             // In the bands: outside 0..480 x 0..320, delivered all the same.
+                             PointCase{960, 740, 480, 10, 240, -20}, PointCase{960, 740, 480, 730, 240, 340},
+                             PointCase{1000, 500, 0, 250, -80, 160}, PointCase{1000, 500, 1000, 500, 560, 320},
+                             PointCase{300, 600, 0, 0, 0, -320}, PointCase{300, 600, 300, 600, 480, 640}));
 
 TEST(Letterbox, DegenerateWindowGivesFiniteMapping) {
     // A minimised window can report a size of zero.

@@ -93,14 +93,14 @@ protected:
 
 class LetterboxedPicture : public LetterboxedDrawing, public ::testing::WithParamInterface<WindowPictureCase> {
 protected:
-    Picture draw(const FrameContent& frame) { return LetterboxedDrawing::draw(frame, GetParam().width, GetParam().height); }
-    void showBannerAtTheBottom() {
-        showBanner(visibleHeightFor(GetParam().width, GetParam().height) - ads.height());
+    Picture draw(const FrameContent& frame) {
+        return LetterboxedDrawing::draw(frame, GetParam().width, GetParam().height);
     }
+    void showBannerAtTheBottom() { showBanner(visibleHeightFor(GetParam().width, GetParam().height) - ads.height()); }
 };
 
-#define EXPECT_COLOUR_AT(picture, point, colour)                                                      \
-    EXPECT_TRUE(near((picture).at((point).first, (point).second), (colour), 6))                       \
+#define EXPECT_COLOUR_AT(picture, point, colour)                                \
+    EXPECT_TRUE(near((picture).at((point).first, (point).second), (colour), 6)) \
         << "at " << (point).first << "," << (point).second << ": " << (picture).at((point).first, (point).second)
 
 TEST_P(LetterboxedPicture, ContentSitsInTheViewportBetweenBlackBands) {

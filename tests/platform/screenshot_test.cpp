@@ -36,10 +36,8 @@ protected:
         assetDir = testing::freshPictureDir("assets");
         outDir = testing::freshPictureDir("out");
         const std::filesystem::path greenBlock = std::filesystem::path(DRIFTBLOCK_SOURCE_DIR) / "assets/greenBlock.png";
-        if (std::filesystem::exists(greenBlock))
-            std::filesystem::copy_file(greenBlock, assetDir + "/greenBlock.png");
-        else
-            testing::writeSolidPng(assetDir + "/greenBlock.png", 20, 20, Rgb{40, 200, 60});
+        if (std::filesystem::exists(greenBlock)) std::filesystem::copy_file(greenBlock, assetDir + "/greenBlock.png");
+        else testing::writeSolidPng(assetDir + "/greenBlock.png", 20, 20, Rgb{40, 200, 60});
         testing::writeSolidPng(assetDir + "/red.png", 10, 10, red);
         testing::writeSolidPng(assetDir + "/blue.png", 10, 10, blue);
         testing::writeSolidPng(assetDir + "/adInterstitial.png", 32, 32, interstitialColour);
@@ -181,12 +179,12 @@ TEST_P(ScreenshotObjects, OnlyVisibleImagesAndTextsAreDrawnInInsertionOrder) {
     EXPECT_TRUE(near(picture.at(240, 160), GetParam().expected)) << GetParam().what << ": " << picture.at(240, 160);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScreenshotObjects,
-    ::testing::Values(ObjectCase{"later object on top", [](DisplayObject&) {}, blue},
-                      ObjectCase{"hidden", [](DisplayObject& o) { o.visible = false; }, red},
-                      ObjectCase{"removed", [](DisplayObject& o) { o.removed = true; }, red},
-                      ObjectCase{"shape", [](DisplayObject& o) { o.kind = ObjectKind::Shape; }, red}));
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenshotObjects,
+                         ::testing::Values(ObjectCase{"later object on top", [](DisplayObject&) {}, blue},
+                                           ObjectCase{"hidden", [](DisplayObject& o) { o.visible = false; }, red},
+                                           ObjectCase{"removed", [](DisplayObject& o) { o.removed = true; }, red},
+                                           ObjectCase{"shape", [](DisplayObject& o) { o.kind = ObjectKind::Shape; },
+                                                      red}));
 
 TEST_F(Screenshot, TextIsDrawnCentredInItsColourAtItsMeasuredSize) {
     DisplayObject& label = view.newText("label", "WWWW", 30, Color{1, 0, 0}, 240, 160);

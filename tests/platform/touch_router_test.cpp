@@ -22,7 +22,9 @@ protected:
     DisplayObject& anyTouch(const char* name, float x, float y, bool handles) {
         DisplayObject& o = view.newImage(name, "x.png", 40, 40, x, y);
         o.onTouch = [this, name, handles](const TouchEvent& e) {
-            log.push_back(std::string(name) + (e.phase == TouchPhase::Began ? ":began" : e.phase == TouchPhase::Moved ? ":moved" : ":ended"));
+            log.push_back(std::string(name) + (e.phase == TouchPhase::Began   ? ":began"
+                                               : e.phase == TouchPhase::Moved ? ":moved"
+                                                                              : ":ended"));
             return handles;
         };
         return o;

@@ -155,12 +155,12 @@ TEST_P(WindowKeys, KeyPressTouchesItsPanelOnceUntilReleased) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WindowKeys,
-                         ::testing::Values(KeyCase{SDL_SCANCODE_Q, 22, 240},       // jump left
-                                           KeyCase{SDL_SCANCODE_E, 458, 240},      // jump right
-                                           KeyCase{SDL_SCANCODE_A, 22, 80},        // move left
-                                           KeyCase{SDL_SCANCODE_D, 458, 80},       // move right
-                                           KeyCase{SDL_SCANCODE_LEFT, 22, 80},     // move left
-                                           KeyCase{SDL_SCANCODE_RIGHT, 458, 80})); // move right
+                         ::testing::Values(KeyCase{SDL_SCANCODE_Q, 22, 240},        // jump left
+                                           KeyCase{SDL_SCANCODE_E, 458, 240},       // jump right
+                                           KeyCase{SDL_SCANCODE_A, 22, 80},         // move left
+                                           KeyCase{SDL_SCANCODE_D, 458, 80},        // move right
+                                           KeyCase{SDL_SCANCODE_LEFT, 22, 80},      // move left
+                                           KeyCase{SDL_SCANCODE_RIGHT, 458, 80}));  // move right
 
 TEST_F(WindowInput, OtherKeysDoNothing) {
     key(SDL_KEYDOWN, SDL_SCANCODE_W);

@@ -38,7 +38,9 @@ struct ModeCase {
     const char* name;
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShortSearch : public ::testing::TestWithParam<ModeCase> {};
 

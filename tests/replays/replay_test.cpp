@@ -20,13 +20,13 @@
 namespace drift::testing {
 namespace {
 
-const std::vector<std::string> normalFiles = {
-    "currentAttempt.txt", "totalAttempt.txt",  "bestAttempt.txt",  "firstAttempt.txt",  "100Completions.txt",
-    "currentPercent.txt", "bestPercent.txt",   "totalPercent.txt", "averagePercent.txt"};
+const std::vector<std::string> normalFiles = {"currentAttempt.txt", "totalAttempt.txt",   "bestAttempt.txt",
+                                              "firstAttempt.txt",   "100Completions.txt", "currentPercent.txt",
+                                              "bestPercent.txt",    "totalPercent.txt",   "averagePercent.txt"};
 const std::vector<std::string> blindFiles = {
-    "currentBlindAttempt.txt", "totalBlindAttempt.txt", "bestBlindAttempt.txt",
+    "currentBlindAttempt.txt", "totalBlindAttempt.txt",   "bestBlindAttempt.txt",
     "firstBlindAttempt.txt",   "100BlindCompletions.txt", "currentBlindPercent.txt",
-    "bestBlindPercent.txt",    "totalBlindPercent.txt",  "averageBlindPercent.txt"};
+    "bestBlindPercent.txt",    "totalBlindPercent.txt",   "averageBlindPercent.txt"};
 
 struct ReplayCase {
     const char* mode;
@@ -45,17 +45,19 @@ struct ReplayCase {
 const ReplayCase cases[] = {
     {"normal", "tests/replays/normal.input", 100, "level1", "fail", "100Percent", "100Completions.txt",
      "bestAttempt.txt", "currentPercent.txt", "currentAttempt.txt", &blindFiles},
-    {"blind", "tests/replays/blind.input", 380, "blindLevel", "blindFail", "blind100Percent",
-     "100BlindCompletions.txt", "bestBlindAttempt.txt", "currentBlindPercent.txt", "currentBlindAttempt.txt",
-     &normalFiles},
+    {"blind", "tests/replays/blind.input", 380, "blindLevel", "blindFail", "blind100Percent", "100BlindCompletions.txt",
+     "bestBlindAttempt.txt", "currentBlindPercent.txt", "currentBlindAttempt.txt", &normalFiles},
 };
 
-void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.script; }
+void PrintTo(const ReplayCase& c, std::ostream* os) {
+    *os << c.script;
+}
 
 class Replay : public ::testing::TestWithParam<ReplayCase> {};
 
 int count(const std::vector<nlohmann::json>& trace, const std::string& ev) {
-    return static_cast<int>(std::count_if(trace.begin(), trace.end(), [&](const nlohmann::json& e) { return e["ev"] == ev; }));
+    return static_cast<int>(
+        std::count_if(trace.begin(), trace.end(), [&](const nlohmann::json& e) { return e["ev"] == ev; }));
 }
 
 TEST_P(Replay, PlaysFromStartUpToTheCelebrationOfItsMode) {
@@ -72,9 +74,8 @@ TEST_P(Replay, PlaysFromStartUpToTheCelebrationOfItsMode) {
     const std::string data = dir + "/data", trace = dir + "/trace.jsonl";
     std::filesystem::create_directories(data);
     const std::string until = std::to_string(touches.back().ms + 3000);
-    const ProgramResult run =
-        runProgram({"--headless", "--input", script, "--trace", trace, "--data-dir", data, "--until", until},
-                   dir + "/output.txt");
+    const ProgramResult run = runProgram(
+        {"--headless", "--input", script, "--trace", trace, "--data-dir", data, "--until", until}, dir + "/output.txt");
     ASSERT_EQ(run.status, 0) << run.output;
 
     const std::vector<nlohmann::json> events = readTrace(trace);

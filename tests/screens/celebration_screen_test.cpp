@@ -19,15 +19,15 @@ std::vector<BlockStart> expectedBlocks() {
         float width, height, x, y0;
     };
     const Column columns[] = {
-        {"hundredWhite.png", 100, 40, 100, -50}, {"hundredBlue.png", 100, 40, 100, -110},
-        {"hundredGreen.png", 80, 20, 360, -50},  {"hundredRed.png", 80, 20, 360, -110},
+        {"hundredWhite.png", 100, 40, 100, -50},  {"hundredBlue.png", 100, 40, 100, -110},
+        {"hundredGreen.png", 80, 20, 360, -50},   {"hundredRed.png", 80, 20, 360, -110},
         {"hundredYellow.png", 80, 20, 240, -140},
     };
     std::vector<BlockStart> blocks;
     for (int k = 0; k < 10; ++k)
         for (const Column& c : columns)
-            blocks.push_back({"hundred" + std::to_string(blocks.size() + 1), c.image, c.width, c.height, c.x,
-                              c.y0 - 100.0f * k});
+            blocks.push_back(
+                {"hundred" + std::to_string(blocks.size() + 1), c.image, c.width, c.height, c.x, c.y0 - 100.0f * k});
     return blocks;
 }
 
@@ -196,14 +196,15 @@ TEST_P(Applause, FollowsTheSoundAndRewindFlags) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, Applause,
-    ::testing::Values(ApplauseCase{"soundOnNeverRewound", true, std::nullopt, true, false},
-                      ApplauseCase{"soundOnRewindFailed", true, false, true, false},
-                      ApplauseCase{"soundOnRewound", true, true, false, true},
-                      ApplauseCase{"soundOffNeverRewound", false, std::nullopt, false, false},
-                      ApplauseCase{"soundOffRewound", false, true, false, false}),
-    [](const ::testing::TestParamInfo<ApplauseCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Flags, Applause,
+                         ::testing::Values(ApplauseCase{"soundOnNeverRewound", true, std::nullopt, true, false},
+                                           ApplauseCase{"soundOnRewindFailed", true, false, true, false},
+                                           ApplauseCase{"soundOnRewound", true, true, false, true},
+                                           ApplauseCase{"soundOffNeverRewound", false, std::nullopt, false, false},
+                                           ApplauseCase{"soundOffRewound", false, true, false, false}),
+                         [](const ::testing::TestParamInfo<ApplauseCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST(Celebration, LeavingStopsAndRewindsAllAudioAndKeepsTheSecondResult) {
     GameHarness h;

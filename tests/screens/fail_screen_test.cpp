@@ -56,26 +56,25 @@ const std::optional<std::string> none;
 
 INSTANTIATE_TEST_SUITE_P(
     KnownFiles, FailLines,
-    ::testing::Values(
-        LineCase{"normal", "fail", std::string("37"), std::string("5"), std::string("81"), std::string("9"),
-                 "You completed 37% of the level!", "This was attempt #5"},
-        LineCase{"blind", "blindFail", std::string("37"), std::string("5"), std::string("81"), std::string("9"),
-                 "You completed 81% of the level!", "This was attempt #9"},
-        LineCase{"deathBeforeAnyStep", "fail", std::string("0"), std::string("1"), none, none,
-                 "You completed 0% of the level!", "This was attempt #1"},
-        LineCase{"overHundred", "blindFail", none, none, std::string("104"), std::string("12"),
-                 "You completed 104% of the level!", "This was attempt #12"},
-        // Read whole, with no conversion: what the file holds stands in the line unchanged.
-        LineCase{"textAsItStands", "fail", std::string("007"), std::string("3abc"), none, none,
-                 "You completed 007% of the level!", "This was attempt #3abc"},
-        LineCase{"emptyFiles", "fail", std::string(""), std::string(""), none, none, "You completed % of the level!",
-                 "This was attempt #"},
-        LineCase{"normalMissing", "fail", none, none, std::string("50"), std::string("2"),
-                 "You completed ?% of the level!", "This was attempt #?"},
-        LineCase{"blindMissing", "blindFail", std::string("50"), std::string("2"), none, none,
-                 "You completed ?% of the level!", "This was attempt #?"},
-        LineCase{"onlyAttemptMissing", "fail", std::string("64"), none, none, none, "You completed 64% of the level!",
-                 "This was attempt #?"}),
+    ::testing::Values(LineCase{"normal", "fail", std::string("37"), std::string("5"), std::string("81"),
+                               std::string("9"), "You completed 37% of the level!", "This was attempt #5"},
+                      LineCase{"blind", "blindFail", std::string("37"), std::string("5"), std::string("81"),
+                               std::string("9"), "You completed 81% of the level!", "This was attempt #9"},
+                      LineCase{"deathBeforeAnyStep", "fail", std::string("0"), std::string("1"), none, none,
+                               "You completed 0% of the level!", "This was attempt #1"},
+                      LineCase{"overHundred", "blindFail", none, none, std::string("104"), std::string("12"),
+                               "You completed 104% of the level!", "This was attempt #12"},
+                      // Read whole, with no conversion: what the file holds stands in the line unchanged.
+                      LineCase{"textAsItStands", "fail", std::string("007"), std::string("3abc"), none, none,
+                               "You completed 007% of the level!", "This was attempt #3abc"},
+                      LineCase{"emptyFiles", "fail", std::string(""), std::string(""), none, none,
+                               "You completed % of the level!", "This was attempt #"},
+                      LineCase{"normalMissing", "fail", none, none, std::string("50"), std::string("2"),
+                               "You completed ?% of the level!", "This was attempt #?"},
+                      LineCase{"blindMissing", "blindFail", std::string("50"), std::string("2"), none, none,
+                               "You completed ?% of the level!", "This was attempt #?"},
+                      LineCase{"onlyAttemptMissing", "fail", std::string("64"), none, none, none,
+                               "You completed 64% of the level!", "This was attempt #?"}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.label); });
 
 TEST(FailScreen, HasItsObjectsInDrawingOrderWithThePressedImagesHidden) {

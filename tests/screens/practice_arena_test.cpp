@@ -60,13 +60,12 @@ TEST_P(PracticeGlide, SendsTheBlockBackToItsStartWithoutLeavingOrWriting) {
     EXPECT_EQ(h.trace("death").size(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryHazard, PracticeGlide,
-                         ::testing::Values(HazardCase{"bottomWall", 240, 330, "spikeWall3"},
-                                           HazardCase{"topWall", 240, -5, "spikeWall4"},
-                                           HazardCase{"spike", 240, 95, nullptr},
-                                           HazardCase{"sideSpike", 82, 175, nullptr},
-                                           HazardCase{"killerBlock", 240, 180, nullptr}),
-                         [](const ::testing::TestParamInfo<HazardCase>& info) { return std::string(info.param.hazard); });
+INSTANTIATE_TEST_SUITE_P(
+    EveryHazard, PracticeGlide,
+    ::testing::Values(HazardCase{"bottomWall", 240, 330, "spikeWall3"}, HazardCase{"topWall", 240, -5, "spikeWall4"},
+                      HazardCase{"spike", 240, 95, nullptr}, HazardCase{"sideSpike", 82, 175, nullptr},
+                      HazardCase{"killerBlock", 240, 180, nullptr}),
+    [](const ::testing::TestParamInfo<HazardCase>& info) { return std::string(info.param.hazard); });
 
 TEST(PracticeArena, TheControlsPushAsInTheLevelAndTheMenuButtonActsOnTheFingerComingDown) {
     GameHarness h;

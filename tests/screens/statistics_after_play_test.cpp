@@ -17,10 +17,18 @@ struct ModeNames {
     std::vector<std::string> values;
 };
 
-const ModeNames normalMode{"level1", "fail", "100Percent", "stats", "blindStats",
-                           {"currentAttempt1", "totalAttempt1", "bestPercent1", "averagePercent1", "hundredPercent1",
-                            "firstAttempt1"}};
-const ModeNames blindMode{"blindLevel", "blindFail", "blind100Percent", "blindStats", "stats",
+const ModeNames normalMode{
+    "level1",
+    "fail",
+    "100Percent",
+    "stats",
+    "blindStats",
+    {"currentAttempt1", "totalAttempt1", "bestPercent1", "averagePercent1", "hundredPercent1", "firstAttempt1"}};
+const ModeNames blindMode{"blindLevel",
+                          "blindFail",
+                          "blind100Percent",
+                          "blindStats",
+                          "stats",
                           {"currentBlindAttempt1", "totalBlindAttempt1", "bestBlindPercent1", "averageBlindPercent1",
                            "hundredBlindPercent1", "firstBlindAttempt1"}};
 

@@ -17,13 +17,16 @@ namespace {
 using S = Statistic;
 using Texts = std::array<std::string, 6>;
 
-const char* sceneOf(PlayMode mode) { return mode == PlayMode::Normal ? "stats" : "blindStats"; }
+const char* sceneOf(PlayMode mode) {
+    return mode == PlayMode::Normal ? "stats" : "blindStats";
+}
 
 // The six value objects in row order.
 std::array<std::string, 6> valueNames(PlayMode mode) {
     if (mode == PlayMode::Normal)
-        return {"currentAttempt1", "totalAttempt1", "bestPercent1", "averagePercent1", "hundredPercent1", "firstAttempt1"};
-    return {"currentBlindAttempt1", "totalBlindAttempt1", "bestBlindPercent1",
+        return {"currentAttempt1", "totalAttempt1",   "bestPercent1",
+                "averagePercent1", "hundredPercent1", "firstAttempt1"};
+    return {"currentBlindAttempt1", "totalBlindAttempt1",   "bestBlindPercent1",
             "averageBlindPercent1", "hundredBlindPercent1", "firstBlindAttempt1"};
 }
 
@@ -48,8 +51,8 @@ struct StatsCase {
     std::vector<std::pair<Statistic, std::string>> files;
     std::vector<Statistic> directories;  ///< a directory where the file should be: it can be neither read nor written
     Texts normal;
-    std::optional<Texts> blind;  ///< when the blind screen, which shows texts unchanged, differs
-    std::optional<std::string> averageFileAfter;       ///< checked when given
+    std::optional<Texts> blind;                   ///< when the blind screen, which shows texts unchanged, differs
+    std::optional<std::string> averageFileAfter;  ///< checked when given
     std::optional<std::string> blindAverageFileAfter = std::nullopt;  ///< when the blind screen leaves a different one
 };
 
@@ -60,15 +63,26 @@ std::vector<StatsCase> statsCases() {
     return {
         {"freshInstall", {}, {}, {"0", "0", "0%", "0.00%", "0", "0"}, std::nullopt, std::string("0")},
         {"twentyOverThree",
-         {{S::CurrentAttempt, "3"}, {S::TotalAttempt, "3"}, {S::BestPercent, "12"}, {S::TotalPercent, "20"},
-          {S::Completions, "0"}, {S::BestAttempt, "0"}, {S::AveragePercent, "1"}},
+         {{S::CurrentAttempt, "3"},
+          {S::TotalAttempt, "3"},
+          {S::BestPercent, "12"},
+          {S::TotalPercent, "20"},
+          {S::Completions, "0"},
+          {S::BestAttempt, "0"},
+          {S::AveragePercent, "1"}},
          {},
          {"3", "3", "12%", "6.67%", "0", "0"},
          std::nullopt,
          std::string("6.6666666666667")},
         {"thirtyOverFour",
-         {{S::CurrentAttempt, "2"}, {S::TotalAttempt, "4"}, {S::BestPercent, "100"}, {S::TotalPercent, "30"},
-          {S::Completions, "1"}, {S::BestAttempt, "2"}, {S::FirstAttempt, "0"}, {S::CurrentPercent, "0"}},
+         {{S::CurrentAttempt, "2"},
+          {S::TotalAttempt, "4"},
+          {S::BestPercent, "100"},
+          {S::TotalPercent, "30"},
+          {S::Completions, "1"},
+          {S::BestAttempt, "2"},
+          {S::FirstAttempt, "0"},
+          {S::CurrentPercent, "0"}},
          {},
          {"2", "4", "100%", "7.50%", "1", "2"},
          std::nullopt,
@@ -82,16 +96,26 @@ std::vector<StatsCase> statsCases() {
          std::string("12.5")},
         // Texts that begin with a number: the normal screen shows the number, the blind one the text.
         {"damagedText",
-         {{S::CurrentAttempt, "7 attempts"}, {S::TotalAttempt, "4x"}, {S::BestPercent, "55.0"},
-          {S::TotalPercent, "abc"}, {S::AveragePercent, "9"}, {S::Completions, "1\n"}},
+         {{S::CurrentAttempt, "7 attempts"},
+          {S::TotalAttempt, "4x"},
+          {S::BestPercent, "55.0"},
+          {S::TotalPercent, "abc"},
+          {S::AveragePercent, "9"},
+          {S::Completions, "1\n"}},
          {},
          {"7", "4", "55%", "9.00%", "1", "0"},
          Texts{"7 attempts", "4x", "55.0%", "9.00%", "1\n", "0"},
          std::string("9")},
         // Read as numbers, empty files are absent and get 0; read as text, they stand as they are.
         {"emptyFiles",
-         {{S::CurrentAttempt, ""}, {S::TotalAttempt, ""}, {S::BestAttempt, ""}, {S::FirstAttempt, ""},
-          {S::Completions, ""}, {S::CurrentPercent, ""}, {S::BestPercent, ""}, {S::TotalPercent, ""},
+         {{S::CurrentAttempt, ""},
+          {S::TotalAttempt, ""},
+          {S::BestAttempt, ""},
+          {S::FirstAttempt, ""},
+          {S::Completions, ""},
+          {S::CurrentPercent, ""},
+          {S::BestPercent, ""},
+          {S::TotalPercent, ""},
           {S::AveragePercent, ""}},
          {},
          {"0", "0", "0%", "0.00%", "0", "0"},
@@ -106,8 +130,11 @@ std::vector<StatsCase> statsCases() {
          std::string("0"),
          std::string("abc")},
         {"hugeValues",
-         {{S::CurrentAttempt, hugeDigits}, {S::TotalAttempt, "1"}, {S::BestPercent, "1e300"},
-          {S::TotalPercent, "1e300"}, {S::Completions, "123456789012345678901234567890"}},
+         {{S::CurrentAttempt, hugeDigits},
+          {S::TotalAttempt, "1"},
+          {S::BestPercent, "1e300"},
+          {S::TotalPercent, "1e300"},
+          {S::Completions, "123456789012345678901234567890"}},
          {},
          {"0", "1", "1e+300%", hugeAverage, "1.2345678901235e+29", "0"},
          Texts{hugeDigits, "1", "1e300%", hugeAverage, "123456789012345678901234567890", "0"},
@@ -146,7 +173,8 @@ TEST_P(StatisticsValues, ShowTheStoredStatisticsOfTheScreensMode) {
     }
     // After the screen's load every file the store could write exists.
     for (const StatisticsFile& row : statisticsFiles()) {
-        const bool blocked = std::find(c.directories.begin(), c.directories.end(), row.statistic) != c.directories.end();
+        const bool blocked =
+            std::find(c.directories.begin(), c.directories.end(), row.statistic) != c.directories.end();
         if (!blocked) {
             EXPECT_TRUE(h.file(statisticsFileName(mode, row.statistic)).has_value()) << row.normalFile;
         }
@@ -155,13 +183,13 @@ TEST_P(StatisticsValues, ShowTheStoredStatisticsOfTheScreensMode) {
     EXPECT_FALSE(h.file(statisticsFileName(other, S::TotalAttempt)).has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KnownFiles, StatisticsValues,
-    ::testing::Combine(::testing::ValuesIn(statsCases()), ::testing::Values(PlayMode::Normal, PlayMode::Blind)),
-    [](const ::testing::TestParamInfo<std::tuple<StatsCase, PlayMode>>& info) {
-        return std::string(std::get<0>(info.param).label) +
-               (std::get<1>(info.param) == PlayMode::Normal ? "_stats" : "_blindStats");
-    });
+INSTANTIATE_TEST_SUITE_P(KnownFiles, StatisticsValues,
+                         ::testing::Combine(::testing::ValuesIn(statsCases()),
+                                            ::testing::Values(PlayMode::Normal, PlayMode::Blind)),
+                         [](const ::testing::TestParamInfo<std::tuple<StatsCase, PlayMode>>& info) {
+                             return std::string(std::get<0>(info.param).label) +
+                                    (std::get<1>(info.param) == PlayMode::Normal ? "_stats" : "_blindStats");
+                         });
 
 struct ValueTextCase {
     const char* label;
@@ -171,7 +199,9 @@ struct ValueTextCase {
 
 class ValueTexts : public ::testing::TestWithParam<ValueTextCase> {};
 
-TEST_P(ValueTexts, FormatEachRow) { EXPECT_EQ(statisticsValueTexts(GetParam().saved), GetParam().texts); }
+TEST_P(ValueTexts, FormatEachRow) {
+    EXPECT_EQ(statisticsValueTexts(GetParam().saved), GetParam().texts);
+}
 
 SavedStatistics savedWith(std::optional<std::string> current, std::optional<std::string> total,
                           std::optional<std::string> bestPercent, std::optional<std::string> average,
@@ -194,15 +224,16 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, ValueTexts,
     ::testing::Values(
         ValueTextCase{"plain", savedWith("5", "9", "62", "7.5", "1", "3"), {"5", "9", "62%", "7.50%", "1", "3"}},
-        ValueTextCase{"rounding", savedWith("0", "3", "0", "6.6666666666667", "0", "0"),
-                      {"0", "3", "0%", "6.67%", "0", "0"}},
-        ValueTextCase{"averageTextWithNumberFirst", savedWith("0", "0", "0", "2.5 or so", "0", "0"),
+        ValueTextCase{
+            "rounding", savedWith("0", "3", "0", "6.6666666666667", "0", "0"), {"0", "3", "0%", "6.67%", "0", "0"}},
+        ValueTextCase{"averageTextWithNumberFirst",
+                      savedWith("0", "0", "0", "2.5 or so", "0", "0"),
                       {"0", "0", "0%", "2.50%", "0", "0"}},
-        ValueTextCase{"averageWithoutNumber", savedWith("1", "1", "1", "abc", "1", "1"),
-                      {"1", "1", "1%", "--", "1", "1"}},
+        ValueTextCase{
+            "averageWithoutNumber", savedWith("1", "1", "1", "abc", "1", "1"), {"1", "1", "1%", "--", "1", "1"}},
         ValueTextCase{"averageEmpty", savedWith("1", "1", "1", "", "1", "1"), {"1", "1", "1%", "--", "1", "1"}},
-        ValueTextCase{"allAbsent", savedWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                             std::nullopt),
+        ValueTextCase{"allAbsent",
+                      savedWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt),
                       {"?", "?", "?%", "--", "?", "?"}}),
     [](const ::testing::TestParamInfo<ValueTextCase>& info) { return std::string(info.param.label); });
 

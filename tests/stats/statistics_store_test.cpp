@@ -18,7 +18,9 @@
 namespace drift {
 
 // Readable names for parameterised tests instead of raw bytes.
-static void PrintTo(PlayMode mode, std::ostream* out) { *out << (mode == PlayMode::Normal ? "Normal" : "Blind"); }
+static void PrintTo(PlayMode mode, std::ostream* out) {
+    *out << (mode == PlayMode::Normal ? "Normal" : "Blind");
+}
 
 namespace {
 
@@ -36,8 +38,12 @@ fs::path freshDir() {
     return dir;
 }
 
-const char* modeName(PlayMode mode) { return mode == PlayMode::Normal ? "Normal" : "Blind"; }
-PlayMode otherMode(PlayMode mode) { return mode == PlayMode::Normal ? PlayMode::Blind : PlayMode::Normal; }
+const char* modeName(PlayMode mode) {
+    return mode == PlayMode::Normal ? "Normal" : "Blind";
+}
+PlayMode otherMode(PlayMode mode) {
+    return mode == PlayMode::Normal ? PlayMode::Blind : PlayMode::Normal;
+}
 
 // Every file of the documents directory with its content.
 using Files = std::map<std::string, std::string>;
@@ -207,7 +213,7 @@ struct BestAttemptCase {
     const char* bestBefore;
     int attemptOfCompletion;  // attempts since the last completion, this one included
     const char* bestAfter;
-    const char* firstAfter;   // first-attempt completions, 4 before
+    const char* firstAfter;  // first-attempt completions, 4 before
 };
 
 std::ostream& operator<<(std::ostream& out, const BestAttemptCase& c) {
@@ -317,19 +323,18 @@ TEST_P(AverageTest, StatisticsScreenRecomputesTheAverage) {
     EXPECT_EQ(saved.averagePercent, shown.averagePercent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AverageTest,
-    ::testing::Combine(::testing::Values(PlayMode::Normal, PlayMode::Blind),
-                       ::testing::Values(AverageCase{"30", "4", "0", "7.5", "7.50"},
-                                         AverageCase{"20", "3", "0", "6.6666666666667", "6.67"},
-                                         AverageCase{"300", "3", "1", "100", "100.00"},
-                                         AverageCase{"0", "5", "9", "0", "0.00"},
-                                         // no attempts yet: the stored average stays
-                                         AverageCase{"30", "0", "12.5", "12.5", "12.50"},
-                                         AverageCase{"30", "-2", "12.5", "12.5", "12.50"})),
-    [](const ::testing::TestParamInfo<std::tuple<PlayMode, AverageCase>>& info) {
-        return std::string(modeName(std::get<0>(info.param))) + "_" + std::to_string(info.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, AverageTest,
+                         ::testing::Combine(::testing::Values(PlayMode::Normal, PlayMode::Blind),
+                                            ::testing::Values(AverageCase{"30", "4", "0", "7.5", "7.50"},
+                                                              AverageCase{"20", "3", "0", "6.6666666666667", "6.67"},
+                                                              AverageCase{"300", "3", "1", "100", "100.00"},
+                                                              AverageCase{"0", "5", "9", "0", "0.00"},
+                                                              // no attempts yet: the stored average stays
+                                                              AverageCase{"30", "0", "12.5", "12.5", "12.50"},
+                                                              AverageCase{"30", "-2", "12.5", "12.5", "12.50"})),
+                         [](const ::testing::TestParamInfo<std::tuple<PlayMode, AverageCase>>& info) {
+                             return std::string(modeName(std::get<0>(info.param))) + "_" + std::to_string(info.index);
+                         });
 
 TEST_P(StatisticsStoreModeTest, AverageOfFourPlayedAttempts) {
     for (int percent : {10, 5, 15, 0}) playAttempt(percent, false);
@@ -393,11 +398,13 @@ TEST_P(StatisticsStoreModeTest, AModeNeverTouchesTheOtherModesFiles) {
 struct DamagedCountCase {
     const char* label;
     std::string text;
-    double attemptAfter;       // current attempt counted by the start of the attempt
+    double attemptAfter;  // current attempt counted by the start of the attempt
     const char* fileAfter;
 };
 
-std::ostream& operator<<(std::ostream& out, const DamagedCountCase& c) { return out << c.label; }
+std::ostream& operator<<(std::ostream& out, const DamagedCountCase& c) {
+    return out << c.label;
+}
 
 class DamagedCountTest : public StoreFixture, public ::testing::TestWithParam<DamagedCountCase> {};
 
@@ -419,10 +426,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCountCase{"hugeDigits", std::string(400, '9'), 1, "1"},
                       DamagedCountCase{"binary", std::string("\0\xff\x01", 3), 1, "1"},
                       DamagedCountCase{"numberThenJunk", "3junk", 4, "4"},
-                      DamagedCountCase{"lineBreak", " 4\n", 5, "5"},
-                      DamagedCountCase{"fraction", "7.5", 8.5, "8.5"},
-                      DamagedCountCase{"infinity", "inf", 1, "1"},
-                      DamagedCountCase{"big", "1e20", 1e20, "1e+20"}),
+                      DamagedCountCase{"lineBreak", " 4\n", 5, "5"}, DamagedCountCase{"fraction", "7.5", 8.5, "8.5"},
+                      DamagedCountCase{"infinity", "inf", 1, "1"}, DamagedCountCase{"big", "1e20", 1e20, "1e+20"}),
     [](const ::testing::TestParamInfo<DamagedCountCase>& info) { return std::string(info.param.label); });
 
 struct DamagedValueCase {
@@ -432,7 +437,9 @@ struct DamagedValueCase {
     const char* completionsAfter;           // completions after a completion of that attempt
 };
 
-std::ostream& operator<<(std::ostream& out, const DamagedValueCase& c) { return out << c.label; }
+std::ostream& operator<<(std::ostream& out, const DamagedValueCase& c) {
+    return out << c.label;
+}
 
 class DamagedValueTest : public StoreFixture, public ::testing::TestWithParam<DamagedValueCase> {};
 
@@ -452,8 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedValueCase{"negative", "-3", "-3", "-2"},
                       DamagedValueCase{"hugeDigits", std::string(400, '9'), "0", "1"},
                       DamagedValueCase{"binary", std::string("\x80\0\xfe", 3), "0", "1"},
-                      DamagedValueCase{"numberThenJunk", "5x", "5x", "6"},
-                      DamagedValueCase{"nan", "nan", "0", "1"}),
+                      DamagedValueCase{"numberThenJunk", "5x", "5x", "6"}, DamagedValueCase{"nan", "nan", "0", "1"}),
     [](const ::testing::TestParamInfo<DamagedValueCase>& info) { return std::string(info.param.label); });
 
 TEST_F(StatisticsStoreTest, DamagedPercentsOnLeavingCountAsTheirNumberOrZero) {

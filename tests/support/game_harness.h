@@ -21,8 +21,8 @@ namespace drift::testing {
 inline std::string freshDir(const std::string& label) {
     static int counter = 0;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info ? info->test_suite_name() : "suite") + "_" +
-                       (info ? info->name() : "test") + "_" + label + "_" + std::to_string(counter++);
+    std::string name = std::string(info ? info->test_suite_name() : "suite") + "_" + (info ? info->name() : "test") +
+                       "_" + label + "_" + std::to_string(counter++);
     for (char& c : name)
         if (c == '/') c = '_';
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "driftblock" / name;

@@ -48,7 +48,9 @@ TEST_P(BrokenTraceTest, IsReportedWithItsLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenTraceTest, ::testing::ValuesIn(brokenTraces),
-                         [](const ::testing::TestParamInfo<BrokenTrace>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BrokenTrace>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace drift::testing
