@@ -3,7 +3,10 @@
 #include "app/asset_manifest.h"
 #include "app/scene_table.h"
 #include "level/layout_loader.h"
+#include "platform/data_folder_migration.h"
 #include "platform/user_paths.h"
+
+#include <cstdio>
 
 namespace drift {
 
@@ -68,7 +71,15 @@ bool Game::startUp(std::string& error) {
     if (!backend) backend = makeSilentAudio();
     audio_ = std::make_unique<Audio>(std::move(backend), assetDir_, &trace_);
 
-    std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    std::string dataDir = options_.dataDir;
+    if (dataDir.empty()) {
+        dataDir = defaultDataDir();
+        const DataFolderMove move = moveDoubledDataFolder(dataDir);
+        if (!move.moved.empty())
+            std::fprintf(stderr, "driftblock: moved %zu file(s) from %s%s/ up into %s\n", move.moved.size(),
+                         dataDir.c_str(), doubledFolderName, dataDir.c_str());
+        if (!move.error.empty()) std::fprintf(stderr, "driftblock: %s\n", move.error.c_str());
+    }
     documents_ = std::make_unique<Documents>(dataDir, &trace_);
     ads_ = std::make_unique<AdClient>(timers_, clock_, &trace_);
     // The shipped settings, then the player's own where present. With no settings at all the

@@ -8,15 +8,9 @@
 #include "autoplay/autoplayer.h"
 #include "app/game.h"
 #include "app/input_script.h"
+#include "platform/user_paths.h"
 
 namespace {
-
-// The game's files (assets/ and level/) are found under DRIFTBLOCK_ROOT when it is set, otherwise
-// in the source tree the program was built from.
-std::string rootDir() {
-    const char* root = std::getenv("DRIFTBLOCK_ROOT");
-    return root && *root ? root : DRIFTBLOCK_SOURCE_DIR;
-}
 
 bool parseScreenshot(const std::string& text, std::pair<int64_t, std::string>& out) {
     const auto colon = text.find(':');
@@ -41,7 +35,6 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("driftblock ") + DRIFTBLOCK_VERSION);
 
     drift::GameOptions options;
-    options.rootDir = rootDir();
     std::string input;
     long long until = -1;
     std::vector<std::string> screenshots;
@@ -73,6 +66,19 @@ int main(int argc, char** argv) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
+    // The game's files are found next to the program (an installed tree keeps working when it is
+    // moved), under DRIFTBLOCK_ROOT when that is set, or in the source folder of a build tree.
+    const drift::GameRoot root = drift::findGameRoot();
+    if (root.dir.empty()) {
+        std::string looked;
+        for (const std::string& place : root.looked) looked += (looked.empty() ? "" : ", ") + place;
+        std::fprintf(stderr,
+                     "driftblock: cannot find the game's files (assets/ and level/level1.json); looked in %s. "
+                     "Set DRIFTBLOCK_ROOT to the folder that holds them.\n",
+                     looked.c_str());
+        return 1;
+    }
+    options.rootDir = root.dir;
     if (until >= 0) options.untilMs = until;
     for (const std::string& shotOption : screenshots) {
         std::pair<int64_t, std::string> shot;

@@ -28,13 +28,20 @@ struct ProgramResult {
 /// environment entries ("NAME=value") if given; its output goes to outputFile.
 inline ProgramResult runCommand(std::string binary, const std::vector<std::string>& args, const std::string& outputFile,
                                 const std::vector<std::string>& extraEnv = {}) {
+    std::vector<std::string> given = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    given.insert(given.end(), extraEnv.begin(), extraEnv.end());
+    // An entry given here replaces the one of the same name in this process's environment.
+    auto isGiven = [&given](const char* entry) {
+        for (const std::string& g : given) {
+            const size_t nameEnd = g.find('=') + 1;
+            if (std::strncmp(entry, g.c_str(), nameEnd) == 0) return true;
+        }
+        return false;
+    };
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0 && std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0)
-            env.emplace_back(*e);
-    env.emplace_back("SDL_VIDEODRIVER=dummy");
-    env.emplace_back("SDL_AUDIODRIVER=dummy");
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        if (!isGiven(*e)) env.emplace_back(*e);
+    env.insert(env.end(), given.begin(), given.end());
     std::vector<char*> envp, argv;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -1,0 +1,74 @@
+// Where the program looks for its own files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/user_paths.h"
+
+namespace drift {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path freshDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path dir = fs::path(::testing::TempDir()) / "driftblock_user_paths" / info->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+void makeGameFiles(const fs::path& root) {
+    fs::create_directories(root / "assets");
+    fs::create_directories(root / "level");
+    std::ofstream(root / "level" / "level1.json") << "[]";
+}
+
+TEST(GameRoot, IsFoundNextToTheProgramThenInItsShareFolderThenInTheNamedSourceFolder) {
+    const fs::path top = freshDir();
+    const fs::path bin = top / "prefix" / "bin";
+    const fs::path share = top / "prefix" / "share" / "driftblock";
+    const fs::path source = top / "source";
+    fs::create_directories(bin);
+    std::ofstream(bin / sourceRootFileName) << source.string() << "\n";
+
+    struct Step {
+        const char* what;
+        fs::path add;  // the folder given the game's files before looking
+        fs::path expected;
+    };
+    const Step steps[] = {
+        {"only the source folder named by a build tree", source, source},
+        {"an installed tree", share, share},
+        {"everything next to the program", bin, bin},
+    };
+    for (const Step& s : steps) {
+        makeGameFiles(s.add);
+        EXPECT_EQ(findGameRoot("", bin.string() + "/").dir, s.expected.string()) << s.what;
+    }
+    const GameRoot all = findGameRoot("", bin.string());
+    EXPECT_EQ(all.looked, (std::vector<std::string>{bin.string()})) << "the search stops at the first hit";
+}
+
+TEST(GameRoot, NothingFoundNamesEveryPlaceLookedAt) {
+    const fs::path top = freshDir();
+    const fs::path bin = top / "bin";
+    fs::create_directories(bin);
+    // A folder with assets but no level is not the game's.
+    fs::create_directories(top / "share" / "driftblock" / "assets");
+    const GameRoot none = findGameRoot("", bin.string() + "/");
+    EXPECT_EQ(none.dir, "");
+    EXPECT_EQ(none.looked, (std::vector<std::string>{bin.string(), (top / "share" / "driftblock").string()}));
+}
+
+TEST(GameRoot, TheOverrideIsTakenAsItIs) {
+    const fs::path top = freshDir();
+    makeGameFiles(top / "bin");
+    EXPECT_EQ(findGameRoot("/nowhere/at/all", (top / "bin").string()).dir, "/nowhere/at/all");
+}
+
+}  // namespace
+}  // namespace drift
