@@ -148,14 +148,34 @@ void Game::touch(TouchPhase phase, float x, float y) {
                           {"tap", outcome.tap}});
 }
 
+bool Game::panelKeysActive() const {
+    const Scene* scene = director_->current();
+    return scene && takesPanelKeys(scene->name());
+}
+
+void Game::input(const InputEvent& event) {
+    switch (event.kind) {
+        case InputEvent::Kind::Finger: touch(event.phase, event.x, event.y); break;
+        case InputEvent::Kind::PanelKey:
+            if (panelKeysActive()) touch(event.phase, event.x, event.y);
+            break;
+    }
+}
+
+void Game::takeWindowInput() {
+    if (!window_) return;
+    // The window learns where keys act before it turns key presses into events; the events are
+    // checked again as they are taken, since one of them can change the scene.
+    window_->setPanelKeys(panelKeysActive());
+    std::vector<InputEvent> events;
+    if (!window_->poll(events)) quitRequested_ = true;
+    for (const InputEvent& e : events) input(e);
+}
+
 void Game::frame() {
     if (frameHook_) frameHook_(*this);
     deliverDueScript();
-    if (window_) {
-        std::vector<InputEvent> events;
-        if (!window_->poll(events)) quitRequested_ = true;
-        for (const InputEvent& e : events) touch(e.phase, e.x, e.y);
-    }
+    takeWindowInput();
     clock_.advanceFrame();
     const int64_t now = clock_.nowMs();
     timers_.runDue(now);

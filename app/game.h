@@ -55,6 +55,11 @@ public:
     void frame();
     /// Delivers one finger event now, as the touch input of the device would.
     void touch(TouchPhase phase, float x, float y);
+    /// Takes one event from the window now: a finger, or a panel key (a finger on its side panel,
+    /// only in the scenes whose panels are the controls; elsewhere it does nothing).
+    void input(const InputEvent& event);
+    /// True when the panel keys act in the scene shown now.
+    bool panelKeysActive() const;
     /// Queues scripted touches, delivered at their times.
     void script(std::vector<ScriptedTouch> touches);
     /// Called at the start of every frame, before scripted input (the autoplayer plugs in here).
@@ -70,6 +75,7 @@ public:
 
 private:
     void deliverDueScript();
+    void takeWindowInput();
     void takeScreenshots();
     FrameContent frameContent() const;
 

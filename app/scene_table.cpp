@@ -26,4 +26,8 @@ void registerScenes(Director& director, const std::vector<LevelRecord>& layout) 
     director.registerScene("blindStats", [](Context& ctx) { return makeStatisticsScene(ctx, PlayMode::Blind); });
 }
 
+bool takesPanelKeys(const std::string& scene) {
+    return scene == "level1" || scene == "blindLevel" || scene == "howTo";
+}
+
 }  // namespace drift

@@ -119,6 +119,8 @@ public:
         reportImageErrors();
     }
 
+    void setPanelKeys(bool active) override { panelKeys_ = active; }
+
     float visibleHeight() const override {
         int width = 0, height = 0;
         SDL_GetWindowSize(window_, &width, &height);
@@ -179,6 +181,10 @@ private:
         events.push_back(InputEvent{phase, p.x, p.y});
     }
 
+    static InputEvent keyEvent(TouchPhase phase, const KeyPanel& panel) {
+        return InputEvent{phase, panel.x, panel.y, InputEvent::Kind::PanelKey};
+    }
+
     // The game takes one touch at a time: whichever of mouse, finger or key goes down first owns
     // the touch until it comes up, and the others are ignored meanwhile. A second key is the one
     // exception: it ends the held key's touch and starts its own, so quick key presses that
@@ -220,17 +226,17 @@ private:
             case SDL_KEYDOWN: {
                 if (event.key.repeat) break;
                 const KeyPanel* panel = panelFor(event.key.keysym.scancode);
-                if (!panel || source_ == Source::Mouse || source_ == Source::Finger) break;
-                if (source_ == Source::Key) events.push_back(InputEvent{TouchPhase::Ended, heldKey_->x, heldKey_->y});
+                if (!panel || !panelKeys_ || source_ == Source::Mouse || source_ == Source::Finger) break;
+                if (source_ == Source::Key) events.push_back(keyEvent(TouchPhase::Ended, *heldKey_));
                 source_ = Source::Key;
                 heldKey_ = panel;
-                events.push_back(InputEvent{TouchPhase::Began, panel->x, panel->y});
+                events.push_back(keyEvent(TouchPhase::Began, *panel));
                 break;
             }
             case SDL_KEYUP:
                 if (source_ != Source::Key || event.key.keysym.scancode != heldKey_->key) break;
                 source_ = Source::None;
-                events.push_back(InputEvent{TouchPhase::Ended, heldKey_->x, heldKey_->y});
+                events.push_back(keyEvent(TouchPhase::Ended, *heldKey_));
                 heldKey_ = nullptr;
                 break;
             case SDL_RENDER_DEVICE_RESET:
@@ -257,6 +263,7 @@ private:
     Source source_ = Source::None;
     SDL_FingerID fingerId_ = 0;
     const KeyPanel* heldKey_ = nullptr;
+    bool panelKeys_ = true;
 
     FramePacer pacer_{SDL_GetPerformanceFrequency(), VirtualClock::framesPerSecond};
 };

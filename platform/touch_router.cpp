@@ -11,6 +11,14 @@ bool takes(const DisplayObject& object, float x, float y) {
 TouchOutcome TouchRouter::deliver(View& view, uint64_t entry, const TouchEvent& event,
                                   const std::function<bool()>& accepting) {
     TouchOutcome outcome;
+    if (event.phase == TouchPhase::Began) {
+        touchDown_ = true;
+        touchEntry_ = entry;
+    } else if (!touchDown_ || touchEntry_ != entry) {
+        // A touch that went down elsewhere: in an earlier scene, or while none took touches.
+        if (event.phase == TouchPhase::Ended) forget();
+        return outcome;
+    }
     const auto& objects = view.objects();
     for (auto it = objects.rbegin(); it != objects.rend() && accepting(); ++it) {
         DisplayObject& object = **it;
@@ -39,6 +47,7 @@ TouchOutcome TouchRouter::deliver(View& view, uint64_t entry, const TouchEvent& 
             handler();
         }
         tapCandidate_ = nullptr;
+        touchDown_ = false;
     }
     return outcome;
 }

@@ -10,10 +10,15 @@ namespace drift {
 class AdClient;
 class Fonts;
 
-/// One finger event from the window, already mapped into content units.
+/// One input event from the window, with places already mapped into content units.
 struct InputEvent {
-    TouchPhase phase;
+    enum class Kind {
+        Finger,    ///< the mouse or a touch screen: a finger at (x, y)
+        PanelKey,  ///< a key standing in for a finger on the side panel at (x, y)
+    };
+    TouchPhase phase = TouchPhase::Began;
     float x = 0, y = 0;
+    Kind kind = Kind::Finger;
 };
 
 /// What one frame shows: the scene's display list, the darkness of a running fade, the adverts.
@@ -42,9 +47,12 @@ public:
     static std::unique_ptr<GameWindow> open(const std::string& title, const std::string& assetDir, const Fonts& fonts,
                                             std::string& error);
 
-    /// Collects pending input as finger events in content units. Returns false once the user
-    /// closed the window.
+    /// Collects pending input as events in content units. Returns false once the user closed the
+    /// window.
     virtual bool poll(std::vector<InputEvent>& events) = 0;
+    /// Whether the panel keys act at all (only where the side panels are). While they do not, a
+    /// key press gives no event and leaves the mouse and touches free.
+    virtual void setPanelKeys(bool active) = 0;
     /// Draws one frame and shows it.
     virtual void present(const FrameContent& frame) = 0;
     /// Visible screen height in content units for the window's current size.

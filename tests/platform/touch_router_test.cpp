@@ -85,6 +85,42 @@ TEST_F(TouchRouting, ATapActsOnLiftOnlyOnTheObjectItWentDownOn) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(TouchRouting, ATouchActsOnlyInTheSceneEntryItWentDownIn) {
+    anyTouch("button", 100, 100, true);
+    tapper("tapper", 200, 100);
+    struct Case {
+        const char* what;
+        uint64_t downEntry;  ///< 0: the touch went down where no scene took it (forgotten)
+        float downX;
+    };
+    const Case cases[] = {
+        {"held on the any-touch button into the next entry", 1, 100},
+        {"went down elsewhere and slides onto the button in the next entry", 1, 300},
+        {"went down during a scene change", 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        if (c.downEntry == 0) {
+            router.forget();
+        } else {
+            send(TouchPhase::Began, c.downX, 100, c.downEntry);
+            log.clear();
+        }
+        EXPECT_EQ(send(TouchPhase::Moved, 100, 100, 2).target, "");
+        EXPECT_EQ(send(TouchPhase::Moved, 200, 100, 2).target, "");
+        const TouchOutcome lifted = send(TouchPhase::Ended, 200, 100, 2);
+        EXPECT_EQ(lifted.target, "");
+        EXPECT_FALSE(lifted.tap);
+        EXPECT_TRUE(log.empty());
+        // The next touch begins in the new entry and acts there as usual.
+        EXPECT_EQ(send(TouchPhase::Began, 100, 100, 2).target, "button");
+        EXPECT_EQ(send(TouchPhase::Moved, 101, 100, 2).target, "button");
+        EXPECT_EQ(send(TouchPhase::Ended, 101, 100, 2).target, "button");
+        EXPECT_EQ(log, (std::vector<std::string>{"button:began", "button:moved", "button:ended"}));
+    }
+}
+
 TEST_F(TouchRouting, RotatedObjectsAreHitByTheirTurnedBox) {
     DisplayObject& bar = anyTouch("bar", 100, 100, true);
     bar.width = 100;

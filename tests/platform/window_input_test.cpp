@@ -82,6 +82,7 @@ void expectEvents(const std::vector<InputEvent>& got, const std::vector<InputEve
         EXPECT_EQ(got[i].phase, want[i].phase) << "event " << i;
         EXPECT_NEAR(got[i].x, want[i].x, 1e-3) << "event " << i;
         EXPECT_NEAR(got[i].y, want[i].y, 1e-3) << "event " << i;
+        EXPECT_EQ(got[i].kind, want[i].kind) << "event " << i;
     }
 }
 
@@ -151,7 +152,8 @@ TEST_P(WindowKeys, KeyPressTouchesItsPanelOnceUntilReleased) {
     key(SDL_KEYDOWN, c.key, true);  // auto-repeat: not a new touch
     key(SDL_KEYDOWN, c.key, true);
     key(SDL_KEYUP, c.key);
-    expectEvents(poll(), {{TouchPhase::Began, c.x, c.y}, {TouchPhase::Ended, c.x, c.y}});
+    expectEvents(poll(), {{TouchPhase::Began, c.x, c.y, InputEvent::Kind::PanelKey},
+                          {TouchPhase::Ended, c.x, c.y, InputEvent::Kind::PanelKey}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WindowKeys,
@@ -175,10 +177,25 @@ TEST_F(WindowInput, ASecondKeyEndsTheFirstKeysTouchAndStartsItsOwn) {
     key(SDL_KEYDOWN, SDL_SCANCODE_D);
     key(SDL_KEYUP, SDL_SCANCODE_Q);  // its touch has already ended
     key(SDL_KEYUP, SDL_SCANCODE_D);
-    expectEvents(poll(), {{TouchPhase::Began, 22, 240},
-                          {TouchPhase::Ended, 22, 240},
-                          {TouchPhase::Began, 458, 80},
-                          {TouchPhase::Ended, 458, 80}});
+    const auto key = InputEvent::Kind::PanelKey;
+    expectEvents(poll(), {{TouchPhase::Began, 22, 240, key},
+                          {TouchPhase::Ended, 22, 240, key},
+                          {TouchPhase::Began, 458, 80, key},
+                          {TouchPhase::Ended, 458, 80, key}});
+}
+
+TEST_F(WindowInput, PanelKeysSwitchedOffGiveNothingAndLeaveTheMouseFree) {
+    window->setPanelKeys(false);
+    key(SDL_KEYDOWN, SDL_SCANCODE_Q);
+    mouseButton(SDL_MOUSEBUTTONDOWN, 480, 370);  // not kept out by the held key
+    mouseButton(SDL_MOUSEBUTTONUP, 480, 370);
+    key(SDL_KEYUP, SDL_SCANCODE_Q);
+    expectEvents(poll(), {{TouchPhase::Began, 240, 160}, {TouchPhase::Ended, 240, 160}});
+    window->setPanelKeys(true);
+    key(SDL_KEYDOWN, SDL_SCANCODE_E);
+    key(SDL_KEYUP, SDL_SCANCODE_E);
+    expectEvents(poll(), {{TouchPhase::Began, 458, 240, InputEvent::Kind::PanelKey},
+                          {TouchPhase::Ended, 458, 240, InputEvent::Kind::PanelKey}});
 }
 
 TEST_F(WindowInput, HeldKeyKeepsMouseAndFingerOut) {
@@ -188,7 +205,8 @@ TEST_F(WindowInput, HeldKeyKeepsMouseAndFingerOut) {
     finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
     finger(SDL_FINGERUP, 3, 0.5f, 0.5f);
     key(SDL_KEYUP, SDL_SCANCODE_E);
-    expectEvents(poll(), {{TouchPhase::Began, 458, 240}, {TouchPhase::Ended, 458, 240}});
+    expectEvents(poll(), {{TouchPhase::Began, 458, 240, InputEvent::Kind::PanelKey},
+                          {TouchPhase::Ended, 458, 240, InputEvent::Kind::PanelKey}});
 }
 
 TEST_F(WindowInput, ClosingTheWindowEndsPolling) {
