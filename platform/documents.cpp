@@ -6,11 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include <fast_float/fast_float.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/trace.h"
@@ -120,8 +121,11 @@ std::optional<double> leadingNumber(std::string_view text) {
     double value = 0;
     const char* first = text.data() + start;
     const char* last = text.data() + i;
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-    if (error == std::errc::result_out_of_range) {
+    // fast_float rounds correctly on every target, so a file reads as the same value whatever C
+    // library the game was built with. Depending on its version it reports a value out of range
+    // or gives the infinity or zero it rounds to; both mean the same here.
+    const auto [end, error] = fast_float::from_chars(first, last, value, fast_float::chars_format::general);
+    if (error == std::errc::result_out_of_range || (error == std::errc() && !std::isfinite(value))) {
         if (magnitude + exponent > 0) return std::nullopt;  // too large: would be infinity
         value = 0;
     } else if (error != std::errc() || end != last) {
