@@ -12,7 +12,8 @@ namespace drift {
 
 std::string wholeNumberText(double value) {
     if (value == 0) return "0";  // also -0, which a file should never hold
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) return fmt::format("{:.0f}", value);
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+        return fmt::format("{:.0f}", value);
     return averageText(value);
 }
 
