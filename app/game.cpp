@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include <cstdio>
+
 #include "app/asset_manifest.h"
 #include "app/scene_table.h"
 #include "level/layout_loader.h"
@@ -26,6 +28,27 @@ Game::~Game() {
 }
 
 bool Game::startUp(std::string& error) {
+    // One data directory belongs to one running game: a second one stops here, before it has
+    // opened, truncated or written anything.
+    const std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    documents_ = std::make_unique<Documents>(
+        dataDir, &trace_, options_.documentsInMemory ? Documents::Storage::Memory : Documents::Storage::Disk);
+    std::string lockMessage;
+    switch (documents_->lock(lockMessage)) {
+        case Documents::LockResult::Locked: break;
+        case Documents::LockResult::Busy: error = lockMessage; return false;
+        case Documents::LockResult::Unavailable:
+            // A storage fault, not a reason to stop: the game plays on and the writes say what fails.
+            if (!lockMessage.empty()) std::fprintf(stderr, "driftblock: %s\n", lockMessage.c_str());
+            break;
+    }
+    if (options_.dataDir.empty()) {
+        const DataFolderMove move = moveDoubledDataFolder(dataDir);
+        if (!move.moved.empty())
+            std::fprintf(stderr, "driftblock: moved %zu file(s) from %s%s/ up into %s\n", move.moved.size(),
+                         dataDir.c_str(), doubledFolderName, dataDir.c_str());
+        if (!move.error.empty()) std::fprintf(stderr, "driftblock: %s\n", move.error.c_str());
+    }
     if (!options_.traceFile.empty() && !trace_.open(options_.traceFile)) {
         error = "cannot write the trace file " + options_.traceFile;
         return false;
@@ -71,21 +94,12 @@ bool Game::startUp(std::string& error) {
     if (!backend) backend = makeSilentAudio();
     audio_ = std::make_unique<Audio>(std::move(backend), assetDir_, &trace_);
 
-    std::string dataDir = options_.dataDir;
-    if (dataDir.empty()) {
-        dataDir = defaultDataDir();
-        const DataFolderMove move = moveDoubledDataFolder(dataDir);
-        if (!move.moved.empty())
-            std::fprintf(stderr, "driftblock: moved %zu file(s) from %s%s/ up into %s\n", move.moved.size(),
-                         dataDir.c_str(), doubledFolderName, dataDir.c_str());
-        if (!move.error.empty()) std::fprintf(stderr, "driftblock: %s\n", move.error.c_str());
-    }
-    documents_ = std::make_unique<Documents>(dataDir, &trace_);
     ads_ = std::make_unique<AdClient>(timers_, clock_, &trace_);
     // The shipped settings, then the player's own where present. With no settings at all the
     // advert client reports a failed start-up and the menu simply shows no adverts.
     AdSettings adSettings = loadAdSettings(assetDir_ + "/adSettings.json", AdSettings{});
-    if (!dataDir.empty()) adSettings = loadAdSettings(dataDir + "/adSettings.json", adSettings);
+    if (!dataDir.empty() && !options_.documentsInMemory)
+        adSettings = loadAdSettings(dataDir + "/adSettings.json", adSettings);
 
     director_ = std::make_unique<Director>();
     GameWindow* window = window_.get();

@@ -34,6 +34,9 @@ struct GameOptions {
     std::string inputFile, recordFile, traceFile;
     std::optional<int64_t> untilMs;
     std::vector<std::pair<int64_t, std::string>> screenshots;
+    /// Keep the documents in memory only: nothing on disk is read or written, and no lock is taken
+    /// (a game that must leave no trace, such as the autoplayer's look-ahead).
+    bool documentsInMemory = false;
 };
 
 /// The whole program: start-up, the frame loop and the routing of touches.

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -277,7 +276,7 @@ struct Checkpoint {
 // and, when the search comes back to it, carries on from there with other choices.
 class Planner {
 public:
-    Planner(const AutoplayOptions& options, const std::string& dataDir, int resultFd, int lifelineFd)
+    Planner(const AutoplayOptions& options, int resultFd, int lifelineFd)
         : options_(options),
           scenes_(scenesOf(options.mode)),
           probe_(scenes_),
@@ -286,7 +285,11 @@ public:
           rng_(options.seed * 2 + (options.mode == AutoplayMode::Blind ? 1 : 0)) {
         GameOptions gameOptions;
         gameOptions.rootDir = options.rootDir;
-        gameOptions.dataDir = dataDir;
+        // Every look-ahead child and saved state is a fork of this game: with the documents in
+        // memory each has its own copy of them and none writes a file, so they cannot disturb each
+        // other or anything on disk.
+        gameOptions.dataDir = "autoplay-search";
+        gameOptions.documentsInMemory = true;
         gameOptions.headless = true;
         game_ = std::make_unique<Game>(gameOptions);
     }
@@ -663,25 +666,15 @@ std::optional<AutoplayMode> parseAutoplayMode(const std::string& word) {
 
 AutoplayPlan planAutoplay(const AutoplayOptions& options) {
     AutoplayPlan plan;
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec) base = "/tmp";
-    std::string dataDir = (base / "driftblock-autoplay-XXXXXX").string();
-    if (!::mkdtemp(dataDir.data())) {
-        plan.error = "cannot make a scratch directory for the search in " + base.string();
-        return plan;
-    }
     int resultPipe[2], lifeline[2];
     if (::pipe(resultPipe) != 0) {
         plan.error = "cannot open a pipe for the search";
-        std::filesystem::remove_all(dataDir, ec);
         return plan;
     }
     if (::pipe(lifeline) != 0) {
         plan.error = "cannot open a pipe for the search";
         ::close(resultPipe[0]);
         ::close(resultPipe[1]);
-        std::filesystem::remove_all(dataDir, ec);
         return plan;
     }
     // Saved states outlive the search process that made them: this process adopts and reaps them.
@@ -691,7 +684,7 @@ AutoplayPlan planAutoplay(const AutoplayOptions& options) {
     if (first == 0) {
         ::close(resultPipe[0]);
         ::close(lifeline[1]);
-        Planner planner(options, dataDir, resultPipe[1], lifeline[0]);
+        Planner planner(options, resultPipe[1], lifeline[0]);
         planner.run();
     }
     ::close(resultPipe[1]);
@@ -747,7 +740,6 @@ AutoplayPlan planAutoplay(const AutoplayOptions& options) {
     while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
     }
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
-    std::filesystem::remove_all(dataDir, ec);
     return plan;
 }
 

@@ -47,8 +47,8 @@ struct AutoplayPlan {
 
 /// Searches for the touches that play the level of the mode from start-up to the finish line.
 ///
-/// The search runs its own headless game (silent audio, a scratch documents directory that is
-/// removed afterwards) in child processes. Every few frames it decides what the block should do
+/// The search runs its own headless game (silent audio, documents kept in memory only, so nothing
+/// is written to disk) in child processes. Every few frames it decides what the block should do
 /// next: it forks one look-ahead child per candidate (hover about one of a spread of points, or
 /// rest and touch nothing), lets each play on for 1.8 s and keeps the one that stays farthest from
 /// the spike walls and armed hazards. When every candidate dies it goes back to a saved earlier

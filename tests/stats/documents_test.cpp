@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -277,6 +281,181 @@ TEST_F(DocumentsTest, NoDirectoryMeansNoFiles) {
     EXPECT_FALSE(documents.replace("savedSound.txt", "0"));
     EXPECT_FALSE(documents.readText("savedSound.txt"));
     EXPECT_FALSE(fs::exists("savedSound.txt"));
+}
+
+// Collects the storage warnings of one Documents object instead of printing them.
+struct Warnings {
+    std::vector<std::string> lines;
+    std::function<void(const std::string&)> sink() {
+        return [this](const std::string& line) { lines.push_back(line); };
+    }
+};
+
+// Runs checks in a child process as an ordinary user, so that file permissions apply even when
+// the tests run as root; the child's failures show in its output and in its exit status.
+void asOrdinaryUser(const fs::path& dir, const std::function<void()>& checks) {
+    fs::permissions(dir, fs::perms::all);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(3);
+        checks();
+        std::fflush(nullptr);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks failed in the child process (see above)";
+}
+
+TEST_F(DocumentsTest, AFileThatCannotBeReadIsUnknownAndNeverOverwritten) {
+    asOrdinaryUser(dir, [this] {
+        putFile(dir / "totalAttempt.txt", "99");
+        putFile(dir / "bestPercent.txt", "88");
+        fs::permissions(dir / "totalAttempt.txt", fs::perms::none);
+        fs::permissions(dir / "bestPercent.txt", fs::perms::none);
+        Warnings warnings;
+        Documents documents(dir.string(), nullptr);
+        documents.setWarningSink(warnings.sink());
+        EXPECT_EQ(documents.read("totalAttempt.txt").status, DocumentRead::Status::Unreadable);
+        EXPECT_FALSE(documents.readNumber("totalAttempt.txt"));
+        EXPECT_TRUE(documents.unreadable("totalAttempt.txt"));
+        EXPECT_FALSE(documents.replace("totalAttempt.txt", "1"));
+        EXPECT_FALSE(documents.readText("bestPercent.txt"));
+        EXPECT_FALSE(documents.replace("bestPercent.txt", "0"));
+        // The other files are not disturbed by the ones that failed.
+        EXPECT_TRUE(documents.replace("currentAttempt.txt", "5"));
+        EXPECT_EQ(documents.readText("currentAttempt.txt"), "5");
+
+        fs::permissions(dir / "totalAttempt.txt", fs::perms::owner_read | fs::perms::owner_write);
+        fs::permissions(dir / "bestPercent.txt", fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(fileText(dir / "totalAttempt.txt"), "99");
+        EXPECT_EQ(fileText(dir / "bestPercent.txt"), "88");
+        // Readable again, but this run already said it could not read it: it stays unknown.
+        EXPECT_EQ(documents.read("totalAttempt.txt").status, DocumentRead::Status::Unreadable);
+        EXPECT_FALSE(documents.replace("totalAttempt.txt", "2"));
+        EXPECT_EQ(fileText(dir / "totalAttempt.txt"), "99");
+
+        // Said once for each file, naming it and why.
+        ASSERT_EQ(warnings.lines.size(), 2u);
+        EXPECT_NE(warnings.lines[0].find((dir / "totalAttempt.txt").string()), std::string::npos) << warnings.lines[0];
+        EXPECT_NE(warnings.lines[0].find("Permission denied"), std::string::npos) << warnings.lines[0];
+        EXPECT_NE(warnings.lines[1].find("bestPercent.txt"), std::string::npos) << warnings.lines[1];
+    });
+}
+
+TEST_F(DocumentsTest, SomethingInAFilesPlaceIsUnreadableAndLeftAlone) {
+    fs::create_directories(dir / "savedSound.txt" / "inside");
+    ASSERT_EQ(::mkfifo((dir / "currentAttempt.txt").c_str(), 0600), 0);
+    Warnings warnings;
+    Documents documents(dir.string(), nullptr);
+    documents.setWarningSink(warnings.sink());
+    for (const char* name : {"savedSound.txt", "currentAttempt.txt"}) {
+        EXPECT_EQ(documents.read(name).status, DocumentRead::Status::Unreadable) << name;
+        EXPECT_FALSE(documents.replace(name, "0")) << name;
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "savedSound.txt" / "inside"));
+    EXPECT_TRUE(fs::is_fifo(dir / "currentAttempt.txt"));
+    ASSERT_EQ(warnings.lines.size(), 2u);
+    EXPECT_NE(warnings.lines[0].find("is a directory"), std::string::npos) << warnings.lines[0];
+    EXPECT_NE(warnings.lines[1].find("is a FIFO"), std::string::npos) << warnings.lines[1];
+    // Only a missing file is absent.
+    EXPECT_EQ(documents.read("totalAttempt.txt").status, DocumentRead::Status::Absent);
+}
+
+TEST_F(DocumentsTest, AFailedWriteIsSaidOncePerFile) {
+    putFile(dir / "plain", "a regular file where the data directory should be");
+    Warnings warnings;
+    Documents documents((dir / "plain").string(), nullptr);
+    documents.setWarningSink(warnings.sink());
+    EXPECT_FALSE(documents.replace("currentAttempt.txt", "1"));
+    EXPECT_FALSE(documents.replace("currentAttempt.txt", "2"));
+    EXPECT_FALSE(documents.replace("totalAttempt.txt", "1"));
+    ASSERT_EQ(warnings.lines.size(), 2u);
+    EXPECT_NE(warnings.lines[0].find((dir / "plain" / "currentAttempt.txt").string()), std::string::npos)
+        << warnings.lines[0];
+    EXPECT_NE(warnings.lines[1].find("totalAttempt.txt"), std::string::npos) << warnings.lines[1];
+    EXPECT_EQ(fileText(dir / "plain"), "a regular file where the data directory should be");
+}
+
+TEST_F(DocumentsTest, OneDirectoryIsLockedByOneHolderAtATime) {
+    std::string message;
+    auto first = std::make_unique<Documents>(dir.string(), nullptr);
+    ASSERT_EQ(first->lock(message), Documents::LockResult::Locked) << message;
+    Documents second(dir.string(), nullptr);
+    EXPECT_EQ(second.lock(message), Documents::LockResult::Busy);
+    EXPECT_NE(message.find(dir.string()), std::string::npos) << message;
+    EXPECT_NE(message.find("another running game"), std::string::npos) << message;
+    first.reset();
+    EXPECT_EQ(second.lock(message), Documents::LockResult::Locked) << message;
+    // The lock is on the directory itself: no file of its own appears among the game's files.
+    EXPECT_TRUE(namesIn(dir).empty());
+}
+
+TEST_F(DocumentsTest, TheLockOfAKilledProcessIsGone) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::fflush(nullptr);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        Documents documents(dir.string(), nullptr);
+        std::string message;
+        const char result = documents.lock(message) == Documents::LockResult::Locked ? 'y' : 'n';
+        if (::write(ready[1], &result, 1) != 1) _exit(1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char result = 0;
+    ASSERT_EQ(::read(ready[0], &result, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(result, 'y');
+    std::string message;
+    Documents documents(dir.string(), nullptr);
+    EXPECT_EQ(documents.lock(message), Documents::LockResult::Busy);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(documents.lock(message), Documents::LockResult::Locked) << message;
+}
+
+TEST_F(DocumentsTest, LockingRemovesTemporaryFilesLeftByAKilledRun) {
+    putFile(dir / "currentAttempt.txt", "41");
+    putFile(dir / ".currentAttempt.txt.4242.tmp", "42");
+    putFile(dir / ".totalAttempt.txt.tmp", "");
+    putFile(dir / "notes.txt", "the player's own file");
+    fs::create_directories(dir / ".folder.tmp");
+    Documents documents(dir.string(), nullptr);
+    std::string message;
+    ASSERT_EQ(documents.lock(message), Documents::LockResult::Locked) << message;
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{".folder.tmp", "currentAttempt.txt", "notes.txt"}));
+    EXPECT_EQ(fileText(dir / "currentAttempt.txt"), "41");
+}
+
+TEST_F(DocumentsTest, TemporaryNamesBelongToTheWritingProcess) {
+    const std::string name = Documents::temporaryName("bestPercent.txt");
+    EXPECT_EQ(name, ".bestPercent.txt." + std::to_string(::getpid()) + ".tmp");
+    EXPECT_TRUE(Documents::isTemporaryName(name));
+    EXPECT_TRUE(Documents::isTemporaryName(".bestPercent.txt.tmp"));
+    for (const char* other : {"bestPercent.txt", ".tmp", "bestPercent.tmp", ".hidden"})
+        EXPECT_FALSE(Documents::isTemporaryName(other)) << other;
+}
+
+TEST_F(DocumentsTest, MemoryStorageTouchesNothingOnDisk) {
+    putFile(dir / "currentAttempt.txt", "7");
+    Documents documents(dir.string(), nullptr, Documents::Storage::Memory);
+    std::string message;
+    EXPECT_EQ(documents.lock(message), Documents::LockResult::Locked);
+    EXPECT_FALSE(documents.readText("currentAttempt.txt"));
+    EXPECT_TRUE(documents.replace("currentAttempt.txt", "8"));
+    EXPECT_EQ(documents.readText("currentAttempt.txt"), "8");
+    EXPECT_EQ(documents.readNumber("currentAttempt.txt"), 8.0);
+    EXPECT_EQ(fileText(dir / "currentAttempt.txt"), "7");
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"currentAttempt.txt"});
+    // A second game on the same directory is not kept out by one that writes nothing there.
+    Documents onDisk(dir.string(), nullptr);
+    EXPECT_EQ(onDisk.lock(message), Documents::LockResult::Locked) << message;
 }
 
 }  // namespace
