@@ -75,6 +75,10 @@ bool Game::startUp(std::string& error) {
         error = e.what();
         return false;
     }
+    if (!options_.frameLogFile.empty() && !frameLog_.open(options_.frameLogFile)) {
+        error = "cannot write the frame log " + options_.frameLogFile;
+        return false;
+    }
     if (!options_.recordFile.empty() && !recorder_.open(options_.recordFile)) {
         error = "cannot write the record file " + options_.recordFile;
         return false;
@@ -187,6 +191,8 @@ void Game::takeWindowInput() {
 }
 
 void Game::frame() {
+    const FrameLog::Clock::time_point start =
+        frameLog_.isOpen() ? FrameLog::Clock::now() : FrameLog::Clock::time_point{};
     if (frameHook_) frameHook_(*this);
     deliverDueScript();
     takeWindowInput();
@@ -198,7 +204,11 @@ void Game::frame() {
     ads_->advance(now);
     if (!director_->changing()) physics_.step();
     takeScreenshots();
-    if (window_) window_->present(frameContent());
+    if (!window_) return;
+    const FrameLog::Clock::time_point drawStart =
+        frameLog_.isOpen() ? FrameLog::Clock::now() : FrameLog::Clock::time_point{};
+    const bool shown = window_->present(frameContent());
+    if (frameLog_.isOpen()) frameLog_.frame(start, drawStart, FrameLog::Clock::now(), shown);
 }
 
 FrameContent Game::frameContent() const {

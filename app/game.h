@@ -15,6 +15,7 @@
 #include "platform/ad_client.h"
 #include "platform/audio.h"
 #include "platform/documents.h"
+#include "platform/frame_log.h"
 #include "platform/fonts.h"
 #include "platform/physics.h"
 #include "platform/timers.h"
@@ -37,6 +38,7 @@ struct GameOptions {
     /// Keep the documents in memory only: nothing on disk is read or written, and no lock is taken
     /// (a game that must leave no trace, such as the autoplayer's look-ahead).
     bool documentsInMemory = false;
+    std::string frameLogFile;  ///< one line of wall-clock times per window frame; empty: none
 };
 
 /// The whole program: start-up, the frame loop and the routing of touches.
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<Context> context_;
     std::unique_ptr<Director> director_;
     InputRecorder recorder_;
+    FrameLog frameLog_;
 
     std::vector<ScriptedTouch> script_;
     size_t scriptNext_ = 0;

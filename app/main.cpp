@@ -48,6 +48,9 @@ int main(int argc, char** argv) {
                    "scripted touch)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", screenshots, "save the 480x320 content area as PNG at virtual time MS (MS:FILE)");
+    app.add_option("--frame-log", options.frameLogFile,
+                   "in a window, write one line per frame: start, work and present times in ms (FILE)")
+        ->excludes("--headless");
     std::string autoplay;
     int autoplayJobs = 2;
     app.add_option("--autoplay", autoplay, "play by itself, from the menu to the celebration: normal or blind")

@@ -109,6 +109,59 @@ void View::remove(DisplayObject& object) {
     if (physics_) physics_->removeBody(object);
 }
 
+bool ViewChanges::sameLook(const Look& look, const DisplayObject& object) {
+    return look.object == &object && look.kind == object.kind && look.x == object.x && look.y == object.y &&
+           look.rotation == object.rotation && look.width == object.width && look.height == object.height &&
+           look.anchorTopLeft == object.anchorTopLeft && look.fontSize == object.fontSize && look.r == object.color.r &&
+           look.g == object.color.g && look.b == object.color.b && look.imageFile == object.imageFile &&
+           look.text == object.text();
+}
+
+void ViewChanges::takeLook(Look& look, const DisplayObject& object) {
+    look.object = &object;
+    look.kind = object.kind;
+    look.imageFile = object.imageFile;
+    look.text = object.text();
+    look.fontSize = object.fontSize;
+    look.r = object.color.r;
+    look.g = object.color.g;
+    look.b = object.color.b;
+    look.width = object.width;
+    look.height = object.height;
+    look.x = object.x;
+    look.y = object.y;
+    look.rotation = object.rotation;
+    look.anchorTopLeft = object.anchorTopLeft;
+}
+
+bool ViewChanges::changedSince(const View* view) {
+    bool changed = !known_ || view != view_;
+    known_ = true;
+    view_ = view;
+    size_t drawn = 0;
+    if (view) {
+        for (const auto& owned : view->objects()) {
+            const DisplayObject& object = *owned;
+            // Only what the renderer draws counts: shapes never show, hidden objects do not.
+            if (!object.visible || object.removed || object.kind == ObjectKind::Shape) continue;
+            if (drawn == looks_.size()) {
+                looks_.emplace_back();
+                changed = true;
+            }
+            Look& look = looks_[drawn++];
+            if (!sameLook(look, object)) {
+                takeLook(look, object);
+                changed = true;
+            }
+        }
+    }
+    if (drawn != looks_.size()) {
+        looks_.resize(drawn);
+        changed = true;
+    }
+    return changed;
+}
+
 void View::traceText(const DisplayObject& object) const {
     if (trace_) trace_->emit("text", {{"scene", sceneName_}, {"name", object.name}, {"text", object.text_}});
 }

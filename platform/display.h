@@ -119,6 +119,38 @@ private:
     std::vector<std::unique_ptr<DisplayObject>> objects_;
 };
 
+/// Tells whether a view would now look different from when it was last looked at: an object that
+/// can be seen moved, turned, was resized, appeared, disappeared or changed its image, text, font
+/// size or colour, or another view took its place. A frame in which nothing changed needs no
+/// drawing. It compares what each drawn object looks like with a copy kept from the last look, so
+/// it needs no help from the code that changes the objects.
+class ViewChanges {
+public:
+    /// True when the view (null: nothing shown) looks different from the last call, or on the
+    /// first call; keeps what it looks like now for the next.
+    bool changedSince(const View* view);
+    /// Forgets the last look, so the next changedSince is true whatever the view shows.
+    void forget() { known_ = false; }
+
+private:
+    /// What one drawn object looks like.
+    struct Look {
+        const DisplayObject* object = nullptr;
+        ObjectKind kind = ObjectKind::Image;
+        std::string imageFile, text;
+        int fontSize = 0;
+        float r = 0, g = 0, b = 0;
+        float width = 0, height = 0, x = 0, y = 0, rotation = 0;
+        bool anchorTopLeft = false;
+    };
+    static bool sameLook(const Look& look, const DisplayObject& object);
+    static void takeLook(Look& look, const DisplayObject& object);
+
+    bool known_ = false;
+    const View* view_ = nullptr;
+    std::vector<Look> looks_;
+};
+
 /// Measures texts in the system's bold font, in content units.
 class TextMeasurer {
 public:

@@ -1,11 +1,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/ad_client.h"
 #include "platform/content_renderer.h"
 #include "platform/frame_pacer.h"
 #include "platform/letterbox.h"
@@ -104,19 +107,39 @@ public:
         return open_;
     }
 
-    void present(const FrameContent& frame) override {
+    bool present(const FrameContent& frame) override {
         if (!target_) {
             std::string error;
-            if (!makeTextures(error)) return;
+            if (!makeTextures(error)) return false;
+            contentKnown_ = false;
         }
-        SDL_SetRenderTarget(renderer_, target_);
-        content_->drawContent(frame, static_cast<float>(targetScale));
-        SDL_SetRenderTarget(renderer_, nullptr);
+        // The content texture is drawn again only when something in it changed; the window only
+        // when the content, the banner or the window itself did. A still screen costs nothing.
+        const bool adsChanged =
+            frame.ads != shownAds_ ||
+            (frame.ads && (frame.ads->interstitialShown() != shownInterstitial_ ||
+                           frame.ads->bannerShown() != shownBanner_ || frame.ads->bannerY() != shownBannerY_));
+        const bool viewChanged = changes_.changedSince(frame.view);
+        const bool contentChanged = !contentKnown_ || viewChanged || frame.fadeDarkness != shownDarkness_ || adsChanged;
+        if (!contentChanged && !windowDirty_) return false;
+        if (contentChanged) {
+            SDL_SetRenderTarget(renderer_, target_);
+            content_->drawContent(frame, static_cast<float>(targetScale));
+            SDL_SetRenderTarget(renderer_, nullptr);
+            contentKnown_ = true;
+            shownDarkness_ = frame.fadeDarkness;
+            shownAds_ = frame.ads;
+            shownInterstitial_ = frame.ads && frame.ads->interstitialShown();
+            shownBanner_ = frame.ads && frame.ads->bannerShown();
+            shownBannerY_ = frame.ads ? frame.ads->bannerY() : 0;
+        }
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(renderer_, &width, &height);
         content_->drawLetterboxed(target_, frame, width, height);
         SDL_RenderPresent(renderer_);
+        windowDirty_ = false;
         reportImageErrors();
+        return true;
     }
 
     void setPanelKeys(bool active) override { panelKeys_ = active; }
@@ -128,14 +151,12 @@ public:
     }
 
     void waitForNextFrame() override {
-        const uint64_t due = pacer_.nextDue(SDL_GetPerformanceCounter());
-        const uint64_t ticksPerMs = std::max<uint64_t>(SDL_GetPerformanceFrequency() / 1000, 1);
-        for (uint64_t now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
-            const uint64_t leftMs = (due - now) / ticksPerMs;
-            // Sleep most of the wait and spin only through the last millisecond, which a sleep
-            // could overshoot.
-            if (leftMs >= 2) SDL_Delay(static_cast<Uint32>(leftMs - 1));
-        }
+        using Clock = std::chrono::steady_clock;
+        const auto now = Clock::now().time_since_epoch();
+        const uint64_t due = pacer_.nextDue(static_cast<uint64_t>(std::chrono::nanoseconds(now).count()));
+        // One sleep to the due time, never a spin: the kernel wakes the thread within a small
+        // fraction of a millisecond of it, well inside the frame's tolerance.
+        std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(due)));
     }
 
 private:
@@ -239,9 +260,23 @@ private:
                 events.push_back(keyEvent(TouchPhase::Ended, *heldKey_));
                 heldKey_ = nullptr;
                 break;
+            case SDL_WINDOWEVENT:
+                // Uncovered, resized, shown again: the window needs its picture back, though
+                // nothing in the content changed.
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED)
+                    windowDirty_ = true;
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+                contentKnown_ = false;
+                windowDirty_ = true;
+                break;
             case SDL_RENDER_DEVICE_RESET:
+                contentKnown_ = false;
+                windowDirty_ = true;
                 // Every texture lost its pixels with the graphics device; they are made again
-                // before the next frame. (A lost target alone needs nothing: every frame redraws it.)
+                // before the next frame.
                 content_.reset();
                 if (target_) SDL_DestroyTexture(target_);
                 target_ = nullptr;
@@ -265,7 +300,16 @@ private:
     const KeyPanel* heldKey_ = nullptr;
     bool panelKeys_ = true;
 
-    FramePacer pacer_{SDL_GetPerformanceFrequency(), VirtualClock::framesPerSecond};
+    // Nanoseconds of the steady clock, which the sleep uses too.
+    FramePacer pacer_{1000000000, VirtualClock::framesPerSecond};
+
+    ViewChanges changes_;
+    bool contentKnown_ = false;  ///< the content texture holds the last frame drawn
+    bool windowDirty_ = true;    ///< the window must be drawn again even if the content did not change
+    float shownDarkness_ = 0;
+    const AdClient* shownAds_ = nullptr;
+    bool shownInterstitial_ = false, shownBanner_ = false;
+    float shownBannerY_ = 0;
 };
 
 }  // namespace

@@ -53,8 +53,9 @@ public:
     /// Whether the panel keys act at all (only where the side panels are). While they do not, a
     /// key press gives no event and leaves the mouse and touches free.
     virtual void setPanelKeys(bool active) = 0;
-    /// Draws one frame and shows it.
-    virtual void present(const FrameContent& frame) = 0;
+    /// Draws one frame and shows it, unless it would show nothing new: false then (and when it
+    /// cannot draw), true when a new picture was shown.
+    virtual bool present(const FrameContent& frame) = 0;
     /// Visible screen height in content units for the window's current size.
     virtual float visibleHeight() const = 0;
     /// Sleeps until the next frame is due, pacing the game at 30 frames a second.

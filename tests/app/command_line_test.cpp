@@ -41,8 +41,8 @@ TEST(CommandLine, HelpAndVersionExitZero) {
 }
 
 TEST(CommandLine, BadOptionsExitTwo) {
-    for (const char* args :
-         {"--no-such-option", "--until minus", "--until -5", "--screenshot 100", "--screenshot x:y.png"}) {
+    for (const char* args : {"--no-such-option", "--until minus", "--until -5", "--screenshot 100",
+                             "--screenshot x:y.png", "--frame-log frames.log"}) {
         ProgramResult run = runGame(std::string("--headless ") + args);
         EXPECT_EQ(run.status, 2) << args << "\n" << run.output;
     }

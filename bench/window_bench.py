@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+"""Measures the game in a real window against the minimal SDL2 program in the same run.
+
+Figures (each also printed as a ratio to the minimal program where one makes sense):
+  idle   whole-process CPU while the menu sits idle
+  play   main-thread CPU while a committed replay plays
+  first  exec to the first frame presented
+  save   lateness of frames while statistics are written, with every fsync slowed by 50 ms
+  pace   p99 of |frame-start interval - 33.3 ms| during play
+
+Runs under the current DISPLAY, or starts Xvfb and openbox of its own when there is none.
+Usage: bench/window_bench.py [--game build/driftblock] [--compare OTHER_BINARY ...] [--seconds N]
+"""
+import argparse
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+FRAME_NS = 1e9 / 30
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def build_helpers(work):
+    shim = os.path.join(work, "present_shim.so")
+    minimal = os.path.join(work, "minimal_window")
+    subprocess.check_call(["cc", "-O2", "-shared", "-fPIC", "-o", shim, os.path.join(HERE, "window", "present_shim.c"), "-ldl"])
+    flags = subprocess.check_output(["pkg-config", "--cflags", "--libs", "sdl2"], text=True).split()
+    subprocess.check_call(["c++", "-O2", "-o", minimal, os.path.join(HERE, "window", "minimal_window.cpp")] + flags)
+    return shim, minimal
+
+
+def start_display(work):
+    if os.environ.get("DISPLAY"):
+        return []
+    for number in range(140, 200):
+        if not os.path.exists("/tmp/.X11-unix/X%d" % number) and not os.path.exists("/tmp/.X%d-lock" % number):
+            break
+    display = ":%d" % number
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(100):
+        if os.path.exists("/tmp/.X11-unix/X%d" % number):
+            break
+        time.sleep(0.05)
+    os.environ["DISPLAY"] = display
+    wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(0.5)
+    return [wm, xvfb]
+
+
+def cpu_seconds(pid, tid=None):
+    path = "/proc/%d/task/%d/stat" % (pid, tid) if tid else "/proc/%d/stat" % pid
+    with open(path) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+class Program:
+    """One run of a program in the window with the present shim preloaded."""
+
+    def __init__(self, shim, argv, work, tag, fsync_ms=0):
+        self.presents = os.path.join(work, tag + ".presents")
+        if os.path.exists(self.presents):
+            os.remove(self.presents)
+        env = dict(os.environ, LD_PRELOAD=shim, BENCH_PRESENT_LOG=self.presents,
+                   BENCH_FSYNC_DELAY_MS=str(fsync_ms))
+        self.started = time.monotonic_ns()
+        self.proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def present_times(self):
+        try:
+            with open(self.presents) as f:
+                return [int(line) for line in f if line.strip()]
+        except FileNotFoundError:
+            return []
+
+    def wait_first_present(self, timeout=20):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            times = self.present_times()
+            if times:
+                return times[0]
+            if self.proc.poll() is not None:
+                break
+            time.sleep(0.002)
+        raise RuntimeError("no frame presented by " + " ".join(self.proc.args))
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+def game_argv(binary, data, extra):
+    return [binary, "--data-dir", data] + extra
+
+
+def fresh_dir(work, tag):
+    path = os.path.join(work, tag)
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    return path
+
+
+def measure_idle(shim, argv, work, tag, seconds):
+    p = Program(shim, argv, work, tag)
+    p.wait_first_present()
+    time.sleep(1.5)
+    before = cpu_seconds(p.proc.pid)
+    time.sleep(seconds)
+    used = cpu_seconds(p.proc.pid) - before
+    p.stop()
+    return 100 * used / seconds
+
+
+def measure_first(shim, argv, work, tag):
+    p = Program(shim, argv, work, tag)
+    first = p.wait_first_present()
+    p.stop()
+    return (first - p.started) / 1e6
+
+
+def lateness(times):
+    """Frame-start lateness from present times: how much each interval exceeds one frame, in ms."""
+    return [max(0.0, (b - a - FRAME_NS) / 1e6) for a, b in zip(times, times[1:])]
+
+
+def measure_play(shim, argv, work, tag, seconds, fsync_ms=0):
+    p = Program(shim, argv, work, tag, fsync_ms)
+    p.wait_first_present()
+    time.sleep(1.0)
+    before = cpu_seconds(p.proc.pid, p.proc.pid)
+    time.sleep(seconds)
+    used = cpu_seconds(p.proc.pid, p.proc.pid) - before
+    p.stop()
+    times = p.present_times()
+    intervals = [abs((b - a) - FRAME_NS) / 1e6 for a, b in zip(times, times[1:])]
+    return 100 * used / seconds, times, intervals
+
+
+def p99(values):
+    if not values:
+        return float("nan")
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(0.99 * len(ordered)))]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--game", default=os.path.join(ROOT, "build", "driftblock"))
+    parser.add_argument("--compare", action="append", default=[], help="another build of the game, measured beside it")
+    parser.add_argument("--seconds", type=float, default=8, help="length of each CPU measurement")
+    parser.add_argument("--repeat", type=int, default=5, help="runs of the first-frame measurement")
+    parser.add_argument("--replay", default=os.path.join(ROOT, "tests", "replays", "normal.input"))
+    args = parser.parse_args()
+
+    work = tempfile.mkdtemp(prefix="driftblock-window-bench-")
+    helpers = []
+    try:
+        helpers = start_display(work)
+        shim, minimal = build_helpers(work)
+        games = [("game", os.path.abspath(args.game))] + [("compare%d" % i, os.path.abspath(b)) for i, b in enumerate(args.compare)]
+        play_until = str(int((args.seconds + 4) * 1000))
+        results = {}
+
+        # Side by side: every figure is taken for each program in turn before the next figure.
+        idle = {"minimal": measure_idle(shim, [minimal], work, "min-idle", args.seconds),
+                "minimal --still": measure_idle(shim, [minimal, "--still"], work, "min-still", args.seconds)}
+        for name, binary in games:
+            idle[name] = measure_idle(shim, game_argv(binary, fresh_dir(work, name + "-idle"), []), work, name + "-idle", args.seconds)
+        results["idle"] = idle
+
+        first = {"minimal": []}
+        for name, _ in games:
+            first[name] = []
+        for _ in range(args.repeat):
+            first["minimal"].append(measure_first(shim, [minimal], work, "min-first"))
+            for name, binary in games:
+                first[name].append(measure_first(shim, game_argv(binary, fresh_dir(work, name + "-first"), []), work, name + "-first"))
+        results["first"] = {k: statistics.median(v) for k, v in first.items()}
+
+        play, pace = {}, {}
+        cpu, _, intervals = measure_play(shim, [minimal, "--until", play_until], work, "min-play", args.seconds)
+        play["minimal"], pace["minimal"] = cpu, p99(intervals)
+        for name, binary in games:
+            cpu, _, intervals = measure_play(shim, game_argv(binary, fresh_dir(work, name + "-play"), ["--input", args.replay]),
+                                             work, name + "-play", args.seconds)
+            play[name], pace[name] = cpu, p99(intervals)
+        results["play"], results["pace"] = play, pace
+
+        save = {}
+        for name, binary in games:
+            # The replay's first progress steps come within the first seconds of play.
+            _, times, _ = measure_play(shim, game_argv(binary, fresh_dir(work, name + "-save"), ["--input", args.replay]),
+                                       work, name + "-save", args.seconds, fsync_ms=50)
+            late = lateness(times)
+            save[name] = max(late) if late else float("nan")
+        results["save"] = save
+
+        ref = lambda table: table.get("minimal") or float("nan")
+        print("%-44s %12s %12s %8s" % ("figure", "program", "value", "ratio"))
+        rows = [("idle menu, whole-process CPU (% of a core)", "idle", ref(idle)),
+                ("play, main-thread CPU (% of a core)", "play", ref(play)),
+                ("exec to first frame presented (ms)", "first", ref(results["first"])),
+                ("pacing: p99 |interval - 33.3 ms| (ms)", "pace", None),
+                ("fsync slowed by 50 ms: latest frame (ms late)", "save", None)]
+        for label, key, reference in rows:
+            for program, value in results[key].items():
+                ratio = "%8.2f" % (value / reference) if reference else "%8s" % "-"
+                print("%-44s %12s %12.2f %s" % (label, program, value, ratio))
+    finally:
+        for proc in helpers:
+            proc.terminate()
+            proc.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
