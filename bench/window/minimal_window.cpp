@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--until") == 0 && i + 1 < argc) untilMs = std::atoll(argv[++i]);
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Window* window = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 740,
-                                          SDL_WINDOW_RESIZABLE);
+    SDL_Window* window =
+        SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 740, SDL_WINDOW_RESIZABLE);
     if (!window) return 1;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
         }
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) != 0) {
         }
-        const long long elapsedMs =
-            (due.tv_sec - start.tv_sec) * 1000LL + (due.tv_nsec - start.tv_nsec) / 1000000LL;
+        const long long elapsedMs = (due.tv_sec - start.tv_sec) * 1000LL + (due.tv_nsec - start.tv_nsec) / 1000000LL;
         if (untilMs >= 0 && elapsedMs >= untilMs) open = false;
     }
     SDL_DestroyRenderer(renderer);
