@@ -23,7 +23,8 @@ constexpr float screenMargin = 2;
 constexpr int valueFontSize = 14;
 constexpr float buttonSize = 60;
 
-// A value can still be absent after the screen's load when its file could not be written.
+// A value can still be absent after the screen's load when its file could not be written, and is
+// unknown when its file could not be read: either way the screen does not know it.
 const char* const missingValue = "?";
 // The two-decimal average needs a number; a damaged average file gets a plain mark instead.
 const char* const noAverage = "--";
@@ -124,7 +125,9 @@ private:
 
 std::array<std::string, 6> statisticsValueTexts(const SavedStatistics& saved) {
     std::string average = noAverage;
-    if (saved.averagePercent) {
+    if (isUnknown(saved, Statistic::AveragePercent)) {
+        average = std::string(missingValue) + "%";
+    } else if (saved.averagePercent) {
         const std::optional<double> number = leadingNumber(*saved.averagePercent);
         if (number) average = twoDecimals(*number) + "%";
     }

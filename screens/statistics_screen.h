@@ -16,8 +16,8 @@ std::unique_ptr<Scene> makeStatisticsScene(Context& ctx, PlayMode mode);
 
 /// The six value texts in the screen's row order: current attempt, total attempts, best percent
 /// followed by "%", average with two decimals followed by "%", completions, best attempts.
-/// A value that is absent shows "?" in its place; an average whose text holds no number shows "--"
-/// alone, with no "%".
+/// A value that is absent or unknown (its file could not be read) shows "?" in its place; an
+/// average whose text holds no number shows "--" alone, with no "%", and an unknown one "?%".
 std::array<std::string, 6> statisticsValueTexts(const SavedStatistics& saved);
 
 }  // namespace drift

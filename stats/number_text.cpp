@@ -12,7 +12,9 @@ namespace drift {
 
 std::string wholeNumberText(double value) {
     if (value == 0) return "0";  // also -0, which a file should never hold
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+    // Up to 2^53 a double holds every whole number exactly, so a count keeps all its digits and
+    // reads back as the same number; beyond, it can no longer count by one anyway.
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) <= maxExactWholeNumber)
         return fmt::format("{:.0f}", value);
     return averageText(value);
 }

@@ -3,8 +3,12 @@
 
 namespace drift {
 
-/// A statistic that is a count or a percentage, as its file holds it: plain digits for a whole
-/// number below 1e15 in size ("0", "12", "100"), otherwise up to 14 significant digits ("%.14g").
+/// The largest whole number below which a double holds every whole number exactly (2^53).
+inline constexpr double maxExactWholeNumber = 9007199254740992.0;
+
+/// A statistic that is a count or a percentage, as its file holds it: all the digits of a whole
+/// number up to maxExactWholeNumber in size ("0", "12", "1234567890123456"), otherwise up to 14
+/// significant digits ("%.14g").
 std::string wholeNumberText(double value);
 
 /// The average percentage as its file holds it: up to 14 significant digits, no trailing zeros,

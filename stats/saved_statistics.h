@@ -1,8 +1,13 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace drift {
+
+/// How many statistics each play mode keeps.
+inline constexpr std::size_t statisticsCount = 9;
 
 /// The nine statistics of one play mode as last read from their files, as text (nothing when the
 /// file was missing). These are the game's `saved...` values.
@@ -16,6 +21,10 @@ struct SavedStatistics {
     std::optional<std::string> bestPercent;
     std::optional<std::string> totalPercent;
     std::optional<std::string> averagePercent;
+    /// For each statistic, in the order of Statistic: its file exists but could not be read this
+    /// run. Its text above is then nothing, its value counts as its default, the screens show it
+    /// as unknown and the run never writes its file.
+    std::array<bool, statisticsCount> unknown{};
 };
 
 /// The attempt's working values, shared by both play modes. Kept as doubles because they start

@@ -41,4 +41,8 @@ const std::optional<std::string>& savedValue(const SavedStatistics& saved, Stati
     return saved.*row(statistic).saved;
 }
 
+bool isUnknown(const SavedStatistics& saved, Statistic statistic) {
+    return saved.unknown[static_cast<std::size_t>(statistic)];
+}
+
 }  // namespace drift

@@ -22,8 +22,6 @@ enum class Statistic {
     AveragePercent,
 };
 
-inline constexpr std::size_t statisticsCount = 9;
-
 /// One row of the statistics table: the statistic, its file in each play mode, and the field of
 /// SavedStatistics that holds its text once read.
 struct StatisticsFile {
@@ -42,5 +40,7 @@ const char* statisticsFileName(PlayMode mode, Statistic statistic);
 /// The field of saved that holds the statistic's text.
 std::optional<std::string>& savedValue(SavedStatistics& saved, Statistic statistic);
 const std::optional<std::string>& savedValue(const SavedStatistics& saved, Statistic statistic);
+/// True when the statistic's file exists but could not be read (see SavedStatistics::unknown).
+bool isUnknown(const SavedStatistics& saved, Statistic statistic);
 
 }  // namespace drift

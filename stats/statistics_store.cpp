@@ -88,16 +88,23 @@ std::optional<double> StatisticsStore::readNumber(Statistic statistic) const {
 
 SavedStatistics StatisticsStore::loadTextFile() const {
     SavedStatistics saved;
-    for (const StatisticsFile& row : statisticsFiles()) saved.*row.saved = readText(row.statistic);
+    for (const StatisticsFile& row : statisticsFiles()) {
+        DocumentRead got = documents_.read(fileName(row.statistic));
+        if (got.status == DocumentRead::Status::Present) saved.*row.saved = std::move(got.text);
+        saved.unknown[indexOf(row.statistic)] = got.status == DocumentRead::Status::Unreadable;
+    }
     return saved;
 }
 
 SavedStatistics StatisticsStore::loadNumbersAsText(Numbers& numbers) const {
     SavedStatistics saved;
     for (const StatisticsFile& row : statisticsFiles()) {
-        const std::optional<double> number = readNumber(row.statistic);
+        const DocumentRead got = documents_.read(fileName(row.statistic));
+        const std::optional<double> number =
+            got.status == DocumentRead::Status::Present ? leadingNumber(got.text) : std::nullopt;
         numbers[indexOf(row.statistic)] = number;
         if (number) saved.*row.saved = textOf(row.statistic, *number);
+        saved.unknown[indexOf(row.statistic)] = got.status == DocumentRead::Status::Unreadable;
     }
     return saved;
 }
@@ -115,10 +122,11 @@ void StatisticsStore::startAttempt(SavedStatistics& saved, AttemptValues& attemp
     const std::optional<double> total = numberOf(saved.totalAttempt);
     savetoTotalAttemptFile(total ? *total + 1 : 1);
 
-    // A file that holds no number is absent too, so a damaged file gets its default back.
+    // A file that holds no number is absent too, so a damaged file gets its default back. One that
+    // could not be read keeps its default in memory only: its file is left as it is.
     for (Statistic statistic :
          {S::FirstAttempt, S::Completions, S::BestPercent, S::TotalPercent, S::AveragePercent, S::BestAttempt})
-        if (!numberOf(savedValue(saved, statistic))) write(statistic, 0);
+        if (!numberOf(savedValue(saved, statistic)) && !isUnknown(saved, statistic)) write(statistic, 0);
 
     saved = loadTextFile();
 }
@@ -165,6 +173,9 @@ SavedStatistics StatisticsStore::statisticsScreenLoad(SavedStatistics& saved, bo
         saved = loadNumbersAsText(numbers);
         for (std::size_t i = 0; i < statisticsCount; ++i) absent[i] = !numbers[i];
     }
+    // A file that could not be read is unknown, not absent: no default is written over it.
+    for (std::size_t i = 0; i < statisticsCount; ++i)
+        if (saved.unknown[i]) absent[i] = false;
 
     const std::optional<double>& totalPercent = numbers[indexOf(S::TotalPercent)];
     const std::optional<double>& totalAttempts = numbers[indexOf(S::TotalAttempt)];

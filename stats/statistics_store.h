@@ -16,7 +16,9 @@ class Documents;
 ///
 /// Values read as text count, wherever they take part in arithmetic or a comparison, as the number
 /// the text begins with; a text that does not begin with a number counts as absent, and an absent
-/// value counts as its default, 0. A failed write is not reported to the player: the rules go on.
+/// value counts as its default, 0. A file that exists but cannot be read is unknown: its value
+/// counts as its default in memory, it is marked in SavedStatistics::unknown, and its file is never
+/// written this run. A failed write is not reported to the player: the rules go on.
 class StatisticsStore {
 public:
     StatisticsStore(Documents& documents, PlayMode mode);
@@ -38,7 +40,8 @@ public:
     bool savetoTotalPercentFile(double value);
     bool savetoAveragePercentFile(double value);
 
-    /// All nine files as text, each nothing when its file is missing.
+    /// All nine files as text, each nothing when its file is missing or unreadable (then marked
+    /// unknown).
     SavedStatistics loadTextFile() const;
     /// One file's whole text, or nothing when it is missing (the fail screens show these).
     std::optional<std::string> readText(Statistic statistic) const;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 
 #include "screens/statistics_screen.h"
 #include "stats/statistics_files.h"
@@ -139,11 +140,11 @@ std::vector<StatsCase> statsCases() {
          {"0", "1", "1e+300%", hugeAverage, "1.2345678901235e+29", "0"},
          Texts{hugeDigits, "1", "1e300%", hugeAverage, "123456789012345678901234567890", "0"},
          std::string("1e+300")},
-        // Files the store can neither read nor write stay absent: a mark in the value's place.
+        // Files the store can neither read nor write are unknown: a mark in the value's place.
         {"unwritable",
          {{S::TotalPercent, "20"}},
          {S::TotalAttempt, S::AveragePercent},
-         {"0", "?", "0%", "--", "0", "0"},
+         {"0", "?", "0%", "?%", "0", "0"},
          std::nullopt,
          std::nullopt},
     };
@@ -220,6 +221,12 @@ SavedStatistics savedWith(std::optional<std::string> current, std::optional<std:
     return s;
 }
 
+// Marks statistics as read from files that could not be read.
+SavedStatistics unknownIn(SavedStatistics saved, std::initializer_list<Statistic> statistics) {
+    for (Statistic statistic : statistics) saved.unknown[static_cast<std::size_t>(statistic)] = true;
+    return saved;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, ValueTexts,
     ::testing::Values(
@@ -234,7 +241,11 @@ INSTANTIATE_TEST_SUITE_P(
         ValueTextCase{"averageEmpty", savedWith("1", "1", "1", "", "1", "1"), {"1", "1", "1%", "--", "1", "1"}},
         ValueTextCase{"allAbsent",
                       savedWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt),
-                      {"?", "?", "?%", "--", "?", "?"}}),
+                      {"?", "?", "?%", "--", "?", "?"}},
+        ValueTextCase{"unknownAverageAndTotal",
+                      unknownIn(savedWith("4", std::nullopt, "62", std::nullopt, "1", "3"),
+                                {Statistic::TotalAttempt, Statistic::AveragePercent}),
+                      {"4", "?", "62%", "?%", "1", "3"}}),
     [](const ::testing::TestParamInfo<ValueTextCase>& info) { return std::string(info.param.label); });
 
 TEST(StatisticsScreen, HasItsObjectsInDrawingOrder) {

@@ -20,6 +20,7 @@
 #include "platform/documents.h"
 #include "platform/trace.h"
 #include "platform/virtual_clock.h"
+#include "tests/support/ordinary_user.h"
 
 namespace drift {
 namespace {
@@ -291,24 +292,7 @@ struct Warnings {
     }
 };
 
-// Runs checks in a child process as an ordinary user, so that file permissions apply even when
-// the tests run as root; the child's failures show in its output and in its exit status.
-void asOrdinaryUser(const fs::path& dir, const std::function<void()>& checks) {
-    fs::permissions(dir, fs::perms::all);
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(3);
-        checks();
-        std::fflush(nullptr);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks failed in the child process (see above)";
-}
+using drift::testing::asOrdinaryUser;
 
 TEST_F(DocumentsTest, AFileThatCannotBeReadIsUnknownAndNeverOverwritten) {
     asOrdinaryUser(dir, [this] {

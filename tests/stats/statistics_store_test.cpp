@@ -14,6 +14,7 @@
 #include "stats/number_text.h"
 #include "stats/statistics_files.h"
 #include "stats/statistics_store.h"
+#include "tests/support/ordinary_user.h"
 
 namespace drift {
 
@@ -156,7 +157,13 @@ TEST(NumberTextTest, FormatsAsTheFilesAndScreensNeed) {
         {20.0 / 3, "6.6666666666667", "6.6666666666667", "6.67"},
         {2.0 / 3, "0.66666666666667", "0.66666666666667", "0.67"},
         {123456789012345, "123456789012345", "1.2345678901234e+14", "123456789012345.00"},
-        {1e15, "1e+15", "1e+15", "1000000000000000.00"},
+        {1e15, "1000000000000000", "1e+15", "1000000000000000.00"},
+        {1234567890123456, "1234567890123456", "1.2345678901235e+15", "1234567890123456.00"},
+        {-1234567890123456, "-1234567890123456", "-1.2345678901235e+15", "-1234567890123456.00"},
+        {9007199254740991, "9007199254740991", "9.007199254741e+15", "9007199254740991.00"},
+        {9007199254740992, "9007199254740992", "9.007199254741e+15", "9007199254740992.00"},
+        {9007199254740994, "9.007199254741e+15", "9.007199254741e+15", "9007199254740994.00"},
+        {1234567890123456.25, "1.2345678901235e+15", "1.2345678901235e+15", nullptr},
         {1e300, "1e+300", "1e+300", nullptr},
         {0.005, "0.005", "0.005", "0.01"},
     };
@@ -579,6 +586,77 @@ TEST_F(StatisticsStoreTest, WritersWriteTheirOwnFileInTheirFormat) {
     EXPECT_EQ(files().size(), statisticsCount);
     const SavedStatistics loaded = store.loadTextFile();
     for (const WriterCase& c : cases) EXPECT_EQ(savedValue(loaded, c.statistic), c.text);
+}
+
+TEST_F(StatisticsStoreTest, CountsBeyondFourteenDigitsKeepEveryDigit) {
+    put(S::CurrentAttempt, "1234567890123456");
+    put(S::TotalAttempt, "9007199254740990");
+    store.startAttempt(saved, attempt);
+    EXPECT_EQ(file(S::CurrentAttempt), "1234567890123457");
+    EXPECT_EQ(file(S::TotalAttempt), "9007199254740991");
+    EXPECT_EQ(attempt.currentAttempt, 1234567890123457.0);
+    EXPECT_EQ(wholeNumberText(attempt.currentAttempt), "1234567890123457");
+    // The normal screen reads numbers and writes them back as text: still every digit.
+    const SavedStatistics shown = store.statisticsScreenLoad(saved, false);
+    EXPECT_EQ(shown.currentAttempt, "1234567890123457");
+    EXPECT_EQ(shown.totalAttempt, "9007199254740991");
+}
+
+// A file that exists but cannot be read: the rules play on with its default in memory, its value
+// is marked unknown, and its file keeps what it held.
+TEST_F(StatisticsStoreTest, UnreadableFilesAreNeverOverwrittenByAnAttemptOrTheScreen) {
+    drift::testing::asOrdinaryUser(dir, [this] {
+        put(S::CurrentAttempt, "41");
+        put(S::TotalAttempt, "99");
+        put(S::BestPercent, "88");
+        put(S::TotalPercent, "1234");
+        for (Statistic statistic : {S::TotalAttempt, S::BestPercent})
+            fs::permissions(dir / name(statistic), fs::perms::none);
+        std::vector<std::string> warnings;
+        documents.setWarningSink([&warnings](const std::string& line) { warnings.push_back(line); });
+
+        playAttempt(37, false);
+        EXPECT_EQ(attempt.currentAttempt, 42);
+        EXPECT_TRUE(isUnknown(saved, S::TotalAttempt));
+        EXPECT_TRUE(isUnknown(saved, S::BestPercent));
+        EXPECT_FALSE(isUnknown(saved, S::CurrentAttempt));
+        EXPECT_FALSE(saved.totalAttempt);
+        playAttempt(100, true);
+        for (bool asText : {false, true}) {
+            const SavedStatistics shown = store.statisticsScreenLoad(saved, asText);
+            EXPECT_TRUE(isUnknown(shown, S::TotalAttempt)) << asText;
+            EXPECT_FALSE(shown.totalAttempt) << asText;
+            EXPECT_FALSE(shown.bestPercent) << asText;
+        }
+
+        for (Statistic statistic : {S::TotalAttempt, S::BestPercent})
+            fs::permissions(dir / name(statistic), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(file(S::TotalAttempt), "99");
+        EXPECT_EQ(file(S::BestPercent), "88");
+        // The readable ones count on as usual.
+        EXPECT_EQ(file(S::CurrentAttempt), "0");
+        EXPECT_EQ(file(S::TotalPercent), "1371");
+        EXPECT_EQ(file(S::Completions), "1");
+        ASSERT_EQ(warnings.size(), 2u);
+    });
+}
+
+TEST_P(StatisticsStoreModeTest, AnythingInAFilesPlaceIsUnknownAndLeftAlone) {
+    // Works as root too: a directory cannot be read as a file.
+    put(S::CurrentAttempt, "3");
+    put(S::TotalPercent, "500");
+    fs::create_directories(dir / name(S::TotalAttempt) / "inside");
+    fs::create_directories(dir / name(S::AveragePercent) / "inside");
+    documents.setWarningSink([](const std::string&) {});
+    playAttempt(10, false);
+    const SavedStatistics shown = store.statisticsScreenLoad(saved, readAsText());
+    EXPECT_TRUE(isUnknown(shown, S::TotalAttempt));
+    EXPECT_TRUE(isUnknown(shown, S::AveragePercent));
+    EXPECT_FALSE(shown.averagePercent);
+    EXPECT_EQ(shown.currentAttempt, "4");
+    EXPECT_EQ(shown.totalPercent, "510");
+    EXPECT_TRUE(fs::is_directory(dir / name(S::TotalAttempt) / "inside"));
+    EXPECT_TRUE(fs::is_directory(dir / name(S::AveragePercent) / "inside"));
 }
 
 }  // namespace
