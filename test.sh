@@ -10,6 +10,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DDRIFTBLOCK_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
+tools/check_package.sh build  # the Debian package: contents, one attempt from an unpacked tree, lintian
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DDRIFTBLOCK_SANITIZE=ON -DBUILD_TESTING=ON -DDRIFTBLOCK_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"

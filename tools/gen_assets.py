@@ -21,6 +21,9 @@ import numpy as np
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# Text is drawn with the system's DejaVu Sans Bold (fonts-dejavu-core). The font is not copied
+# into the pictures' sources; it comes under its own licence (Bitstream Vera, with DejaVu's changes
+# in the public domain), and the pictures made with it are under the game's MIT licence.
 FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
 # The window draws the 480 x 320 content area at scale 2, so images carry two
@@ -746,6 +749,20 @@ def spike_wall(path, flash):
     c.save(path)
 
 
+def block_art(c, x, y, size):
+    """The player block, size units square with its top left corner at (x, y); the game's block is 20."""
+    f = size / 20.0
+
+    def at(x0, y0, x1, y1):
+        return (x + x0 * f, y + y0 * f, x + x1 * f, y + y1 * f)
+
+    c.fill(c.rrect(*at(0, 0, 20, 20), 2.6 * f), GREEN_LIGHT)
+    inner = c.rrect(*at(1.6, 1.6, 18.4, 18.4), 1.6 * f)
+    c.paint(c.vgrad([(0, tint(GREEN, 0.15)), (1, shade(GREEN, 0.8))], y + 1.6 * f, y + 18.4 * f), inner)
+    c.fill(c.inter(c.rect(*at(0, 14, 20, 20)), inner), GREEN_DARK, 0.45)
+    c.fill(c.rrect(*at(4, 4, 9, 7.5), 1.2 * f), WHITE, 0.45)
+
+
 def make_level_objects(out):
     make_side_panels(out)
     spike_wall(os.path.join(out, "spikeWall.png"), False)
@@ -753,11 +770,7 @@ def make_level_objects(out):
 
     # player block
     c = Canvas(20, 20, ss=8)
-    c.fill(c.rrect(0, 0, 20, 20, 2.6), GREEN_LIGHT)
-    inner = c.rrect(1.6, 1.6, 18.4, 18.4, 1.6)
-    c.paint(c.vgrad([(0, tint(GREEN, 0.15)), (1, shade(GREEN, 0.8))], 1.6, 18.4), inner)
-    c.fill(c.inter(c.rect(0, 14, 20, 20), inner), GREEN_DARK, 0.45)
-    c.fill(c.rrect(4, 4, 9, 7.5, 1.2), WHITE, 0.45)
+    block_art(c, 0, 0, 20)
     c.save(os.path.join(out, "greenBlock.png"))
 
     # platform: flat bands only across its height, so any stretch looks right
@@ -1097,6 +1110,42 @@ def make_ads(out):
     cy, _ = button_body(c, 160, 228, 160, 44, 14, GOLD, False)
     c.fill(c.text(240, cy + 0.5, "GET PRO", 19), NAVY)
     c.save(os.path.join(out, "adInterstitial.png"), opaque=True)
+
+
+# ---------------------------------------------------------------------------
+# Application icons: the player block on a navy tile, in the hicolor sizes
+# ---------------------------------------------------------------------------
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
+
+
+def app_icon(path, px):
+    # A 100-unit design drawn px pixels square. Small sizes get a tighter tile and a larger block
+    # so that the block still reads at 16 pixels.
+    u = px / SCALE / 100.0
+    c = Canvas(100 * u, 100 * u, ss=max(2, int(math.ceil(64.0 / px))))
+    small = px <= 24
+    margin = 2 if small else 6
+    tile = c.rrect(margin * u, margin * u, (100 - margin) * u, (100 - margin) * u, (12 if small else 18) * u)
+    c.paint(c.vgrad([(0, NAVY_LIGHT), (1, NAVY_DEEP)]), tile)
+    if not small:
+        c.fill(c.rrect(margin * u, margin * u, (100 - margin) * u, (100 - margin) * u, 18 * u, outline=2 * u),
+               CYAN, 0.55)
+        # drift streaks trailing to the left of the block
+        for y0, x0, width in ((38, 16, 3.5), (50, 10, 3.5), (62, 20, 3.5)):
+            c.fill(c.lines([(x0 * u, y0 * u), (30 * u, y0 * u)], width * u), CYAN_LIGHT, 0.5)
+    side = 64 if small else 50
+    left = (100 - side) / 2 + (0 if small else 8)
+    top = (100 - side) / 2
+    if not small:
+        c.shadow(c.rrect(left * u, top * u, (left + side) * u, (top + side) * u, 6.5 * u), 0, 3 * u, 4 * u, 0.5)
+    block_art(c, left * u, top * u, side * u)
+    c.save(path)
+
+
+def make_icons(out):
+    os.makedirs(out, exist_ok=True)
+    for px in ICON_SIZES:
+        app_icon(os.path.join(out, "driftblock-%d.png" % px), px)
 
 
 def make_images(out):
@@ -1621,14 +1670,18 @@ def main(argv):
     ap = argparse.ArgumentParser(description="Generate driftblock's images and sounds.")
     ap.add_argument("--out", default=os.path.join(ROOT, "assets"),
                     help="assets directory (images here, sounds in its Audio/ folder)")
-    ap.add_argument("--only", choices=("images", "sounds"), help="make only one half")
+    ap.add_argument("--icons", default=os.path.join(ROOT, "packaging", "icons"),
+                    help="directory for the application icons (driftblock-SIZE.png)")
+    ap.add_argument("--only", choices=("images", "sounds", "icons"), help="make only one part")
     args = ap.parse_args(argv)
     for tool in ("lame", "oggenc"):
-        if args.only != "images" and shutil.which(tool) is None:
+        if args.only not in ("images", "icons") and shutil.which(tool) is None:
             sys.exit("gen_assets: the encoder '%s' is not installed" % tool)
-    if args.only != "sounds":
+    if args.only in (None, "images"):
         make_images(args.out)
-    if args.only != "images":
+    if args.only in (None, "icons"):
+        make_icons(args.icons)
+    if args.only in (None, "sounds"):
         make_sounds(os.path.join(args.out, "Audio"))
     return 0
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need, skipping the ones already there.
+# Installs the Debian packages the game and its tests need (and any named as arguments), skipping
+# the ones already there.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   python3
 )
+packages+=("$@")  # a stage that needs more tools names them
 
 missing=()
 for p in "${packages[@]}"; do
