@@ -92,6 +92,9 @@ bool Game::startUp(std::string& error) {
             error = "cannot open the window: " + windowError;
             return false;
         }
+        // A frame must never wait for the disk: statistics are saved on a thread of their own.
+        // (Headless runs have no frame to keep, and keep every write on the one thread.)
+        if (!options_.documentsInMemory) saveWriter_ = std::make_unique<SaveWriter>(*documents_);
         std::string audioError;
         backend = makeMixerAudio(audioError);  // no sound card: play on silently
     }

@@ -18,6 +18,7 @@
 #include "platform/frame_log.h"
 #include "platform/fonts.h"
 #include "platform/physics.h"
+#include "platform/save_writer.h"
 #include "platform/timers.h"
 #include "platform/touch_router.h"
 #include "platform/trace.h"
@@ -94,6 +95,8 @@ private:
     Fonts fonts_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Documents> documents_;
+    /// In a window, saves the documents off the frame thread; destroyed (so drained) before them.
+    std::unique_ptr<SaveWriter> saveWriter_;
     std::unique_ptr<AdClient> ads_;
     GameState state_{&trace_};
     std::vector<LevelRecord> layout_;

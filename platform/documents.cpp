@@ -234,6 +234,13 @@ DocumentRead Documents::read(const std::string& file) const {
         result.status = DocumentRead::Status::Unreadable;
         return result;
     }
+    // A value still on its way to the disk is the file's value already.
+    if (const WriteQueue* queue = queue_.load()) {
+        if (std::optional<std::string> pending = queue->pending(file)) {
+            result = {DocumentRead::Status::Present, std::move(*pending)};
+            return result;
+        }
+    }
     const std::string path = (std::filesystem::path(dir_) / file).string();
     WholeFile whole = readWholeFile(path, maxReadBytes, OverCap::Truncate);
     switch (whole.status) {
@@ -274,7 +281,6 @@ std::optional<double> Documents::readNumber(const std::string& file) const {
 }
 
 bool Documents::replace(const std::string& file, const std::string& text) {
-    std::string error;
     bool ok = false;
     if (!isPlainName(file) || (dir_.empty() && storage_ == Storage::Disk)) {
         // Not a file of the documents directory, or no directory at all: nothing to report.
@@ -284,18 +290,31 @@ bool Documents::replace(const std::string& file, const std::string& text) {
         ok = true;
     } else if (unreadable(file)) {
         // Said already when the read failed.
+    } else if (WriteQueue* queue = queue_.load()) {
+        queue->accept(file, text);
+        ok = true;
     } else {
-        ok = writeAtomically(file, text, error);
-        if (!ok)
-            warnOnce(saidUnwritable_, file,
-                     "cannot save " + (std::filesystem::path(dir_) / file).string() + " (" + error +
-                         "); the game plays on without saving it");
+        ok = store(file, text);
     }
     if (trace_) {
         nlohmann::json fields = {{"file", file}, {"text", text}};
         if (!ok) fields["ok"] = false;
         trace_->emit("write", std::move(fields));
     }
+    return ok;
+}
+
+void Documents::setWriteQueue(WriteQueue* queue) {
+    queue_ = queue;
+}
+
+bool Documents::store(const std::string& file, const std::string& text) {
+    std::string error;
+    const bool ok = writeAtomically(file, text, error);
+    if (!ok)
+        warnOnce(saidUnwritable_, file,
+                 "cannot save " + (std::filesystem::path(dir_) / file).string() + " (" + error +
+                     "); the game plays on without saving it");
     return ok;
 }
 

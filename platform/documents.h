@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -27,6 +28,17 @@ struct DocumentRead {
     };
     Status status = Status::Absent;
     std::string text;
+};
+
+/// Takes the disk work of Documents::replace off the calling thread (see SaveWriter): replace
+/// hands each accepted write over and reads ask for the newest text not yet on disk.
+class WriteQueue {
+public:
+    virtual ~WriteQueue() = default;
+    /// Takes the write of text to file; it reaches the disk later, after every write taken before.
+    virtual void accept(const std::string& file, const std::string& text) = 0;
+    /// The text of the newest write of file taken and not yet on disk, if there is one.
+    virtual std::optional<std::string> pending(const std::string& file) const = 0;
 };
 
 /// The per-user documents directory: small text files read whole and replaced atomically.
@@ -90,6 +102,15 @@ public:
     /// failed one carries "ok": false.
     bool replace(const std::string& file, const std::string& text);
 
+    /// From now on replace traces each write at once but leaves the disk work to queue (null: back
+    /// to writing on the calling thread), and reads see the queue's newest pending text first.
+    /// replace then returns true once the queue has the write; a later disk failure is said on the
+    /// warning sink. queue must outlive its use here.
+    void setWriteQueue(WriteQueue* queue);
+    /// What replace does on disk, now, on the calling thread, without tracing: the writer that
+    /// took a write from replace calls this. False when the file cannot be written.
+    bool store(const std::string& file, const std::string& text);
+
     /// The name of the temporary file that replace writes before renaming it over file: unique
     /// to the writing process, so two processes never write through the same one. A copy left
     /// behind by a crash is never read; lock() removes it at the next start.
@@ -113,6 +134,7 @@ private:
     mutable std::set<std::string> unreadable_;
     mutable std::set<std::string> saidUnreadable_, saidUnwritable_;
     std::map<std::string, std::string> files_;  // Storage::Memory only
+    std::atomic<WriteQueue*> queue_{nullptr};
     std::function<void(const std::string&)> warn_;
 };
 
