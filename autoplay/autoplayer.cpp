@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "app/game.h"
+#include "platform/det_math.h"
 
 namespace drift {
 
@@ -165,7 +166,7 @@ private:
     // Distance from a point to an object's turned box (a spike counts as its box).
     static float boxGap(const DisplayObject& object, float px, float py) {
         const float angle = object.rotation * 3.14159265f / 180.0f;
-        const float c = std::cos(angle), s = std::sin(angle);
+        const float c = detCos(angle), s = detSin(angle);
         const float dx = px - object.x, dy = py - object.y;
         const float lx = c * dx + s * dy, ly = -s * dx + c * dy;
         const float ox = std::max(std::fabs(lx) - object.width / 2, 0.0f);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/ad_client.h"
+#include "platform/det_math.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/letterbox.h"
@@ -215,7 +216,7 @@ bool reachesContentArea(const DisplayObject& object, float width, float height, 
     const float top = object.anchorTopLeft ? object.y : object.y - height / 2;
     const float centreX = left + width / 2, centreY = top + height / 2;
     const float angle = object.rotation * pi / 180.0f;
-    const float c = std::fabs(std::cos(angle)), s = std::fabs(std::sin(angle));
+    const float c = std::fabs(detCos(angle)), s = std::fabs(detSin(angle));
     const float halfWidth = (width * c + height * s) / 2, halfHeight = (width * s + height * c) / 2;
     const float margin = 2.0f / std::max(pixelsPerUnit, 1e-3f);
     return centreX + halfWidth + margin > 0 && centreX - halfWidth - margin < Letterbox::contentWidth &&

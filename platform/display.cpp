@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/det_math.h"
 #include "platform/physics.h"
 #include "platform/trace.h"
 
@@ -30,8 +31,10 @@ bool DisplayObject::contains(float px, float py) const {
     // Turn the point back by the object's rotation so the test is against an upright box.
     const float angle = -rotation * degreesToRadians;
     const float dx = px - cx, dy = py - cy;
-    const float ux = dx * std::cos(angle) - dy * std::sin(angle);
-    const float uy = dx * std::sin(angle) + dy * std::cos(angle);
+    float s, c;
+    detSinCos(angle, &s, &c);
+    const float ux = dx * c - dy * s;
+    const float uy = dx * s + dy * c;
     return std::fabs(ux) <= width / 2 && std::fabs(uy) <= height / 2;
 }
 
