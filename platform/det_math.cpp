@@ -22,6 +22,7 @@ constexpr double piOver2Part3 = 0x1.3198a2e037073p-69;
 constexpr double piOver2 = 0x1.921fb54442d18p+0;
 constexpr double twoOverPi = 0x1.45f306dc9c883p-1;
 constexpr double piOver4 = 0x1.921fb54442d18p-1;
+constexpr double roundingShift = 0x1.8p52;
 
 // Below this |x| the quadrant fits in 20 bits and the three-part reduction above is exact enough.
 constexpr float smallArgument = 0x1p20f;
@@ -133,36 +134,34 @@ Reduced reduce(float x) {
     const double xd = x;
     if (magnitude <= piOver4) return {xd, 0};
     if (magnitude < smallArgument) {
-        const double nearest = xd * twoOverPi;
-        const auto k = static_cast<int64_t>(nearest >= 0 ? nearest + 0.5 : nearest - 0.5);
-        const auto kd = static_cast<double>(k);
-        const double r = ((xd - kd * piOver2Part1) - kd * piOver2Part2) - kd * piOver2Part3;
-        return {r, static_cast<unsigned>(k & 3)};
+        // Adding 1.5 * 2^52 rounds to the nearest integer, which lands in the low bits.
+        const double shifted = xd * twoOverPi + roundingShift;
+        uint64_t shiftedBits;
+        std::memcpy(&shiftedBits, &shifted, sizeof shiftedBits);
+        const double k = shifted - roundingShift;
+        const double r = ((xd - k * piOver2Part1) - k * piOver2Part2) - k * piOver2Part3;
+        return {r, static_cast<unsigned>(shiftedBits & 3u)};
     }
     const Reduced positive = reduceLarge(magnitudeBits);
     if (bits >> 31) return {-positive.r, (4u - positive.quadrant) & 3u};
     return positive;
 }
 
-// Taylor series on |r| <= pi/4 + a hair: the first term left out is below 2^-44 of the result.
+// Taylor series on |r| <= pi/4 + a hair: the first term left out is below 2^-44 of the result. The
+// polynomials in z = r^2 are evaluated in pairs of terms (Estrin's scheme), which halves the chain
+// of dependent operations against Horner's; the order is still fixed.
 double sinKernel(double r) {
-    const double z = r * r;
-    const double p =
-        -1.0 / 6 +
-        z * (1.0 / 120 +
-             z * (-1.0 / 5040 + z * (1.0 / 362880 + z * (-1.0 / 39916800 + z * (1.0 / 6227020800.0)))));
-    return r + r * z * p;
+    const double z = r * r, z2 = z * z, z4 = z2 * z2;
+    const double low = (-1.0 / 6 + z * (1.0 / 120)) + z2 * (-1.0 / 5040 + z * (1.0 / 362880));
+    const double high = -1.0 / 39916800 + z * (1.0 / 6227020800.0);
+    return r + (r * z) * (low + z4 * high);
 }
 
 double cosKernel(double r) {
-    const double z = r * r;
-    const double p =
-        -1.0 / 2 +
-        z * (1.0 / 24 +
-             z * (-1.0 / 720 +
-                  z * (1.0 / 40320 +
-                       z * (-1.0 / 3628800 + z * (1.0 / 479001600.0 + z * (-1.0 / 87178291200.0))))));
-    return 1.0 + z * p;
+    const double z = r * r, z2 = z * z, z4 = z2 * z2;
+    const double low = (-1.0 / 2 + z * (1.0 / 24)) + z2 * (-1.0 / 720 + z * (1.0 / 40320));
+    const double high = (-1.0 / 3628800 + z * (1.0 / 479001600.0)) + z2 * (-1.0 / 87178291200.0);
+    return 1.0 + z * (low + z4 * high);
 }
 
 bool isFinite(float x) {
