@@ -180,10 +180,10 @@ float quietNaN() {
 // sin(quadrant * pi/2 + r)
 double sineAt(unsigned quadrant, double r) {
     switch (quadrant & 3u) {
-    case 0: return sinKernel(r);
-    case 1: return cosKernel(r);
-    case 2: return -sinKernel(r);
-    default: return -cosKernel(r);
+        case 0: return sinKernel(r);
+        case 1: return cosKernel(r);
+        case 2: return -sinKernel(r);
+        default: return -cosKernel(r);
     }
 }
 

@@ -81,8 +81,9 @@ TEST(DetMath, SpecialValues) {
 }
 
 TEST(DetMath, SinCosIsSinAndCos) {
-    const float inputs[] = {0.0f, -0.0f, 0.5f, 0.7853981f, 0.7853982f, 1.5707964f, -2.5f, 3.1415927f, 100.0f,
-                            -12345.678f, 0x1p20f, -0x1.fffffep19f, 3e9f, -1e30f, floatOf(0x7f7fffffu)};
+    const float inputs[] = {0.0f,       -0.0f,           0.5f,       0.7853981f, 0.7853982f,
+                            1.5707964f, -2.5f,           3.1415927f, 100.0f,     -12345.678f,
+                            0x1p20f,    -0x1.fffffep19f, 3e9f,       -1e30f,     floatOf(0x7f7fffffu)};
     for (float x : inputs) {
         float s = 1, c = 1;
         detSinCos(x, &s, &c);
@@ -101,14 +102,14 @@ struct VariantCase {
     float rounded;
 };
 const VariantCase variantCases[] = {
-    {false, 0x1.019c5p+6f, 0x1.fbace4p-22f},    {false, 0x1.05d696p+5f, 0x1.0439c4p-2f},
-    {false, 0x1.0e1c8p+6f, -0x1.0cd986p-6f},    {false, 0x1.1475b6p+4f, -0x1.69eeep-16f},
-    {false, 0x1.1475b8p+4f, -0x1.49eeep-16f},   {false, 0x1.1475bap+4f, -0x1.29eeep-16f},
-    {false, 0x1.1475bcp+4f, -0x1.09eeep-16f},   {false, 0x1.78edb2p+4f, -0x1.007ed4p-8f},
-    {false, 0x1.8abf54p+6f, -0x1.1469a2p-2f},   {false, 0x1.b1a47cp+6f, -0x1.a4bd4ep-6f},
-    {false, 0x1.d0f4aap+5f, -0x1.a44af6p-21f},  {true, 0x1.46b80ep+6f, -0x1.b54768p-10f},
-    {true, 0x1.46ba88p+6f, 0x1.89711p-11f},     {true, 0x1.52e6cp+6f, 0x1.8f6112p-4f},
-    {true, 0x1.9eb0a8p+6f, 0x1.5dcc9ep-15f},    {true, 0x1.ab6152p+5f, -0x1.fa115p-7f},
+    {false, 0x1.019c5p+6f, 0x1.fbace4p-22f},   {false, 0x1.05d696p+5f, 0x1.0439c4p-2f},
+    {false, 0x1.0e1c8p+6f, -0x1.0cd986p-6f},   {false, 0x1.1475b6p+4f, -0x1.69eeep-16f},
+    {false, 0x1.1475b8p+4f, -0x1.49eeep-16f},  {false, 0x1.1475bap+4f, -0x1.29eeep-16f},
+    {false, 0x1.1475bcp+4f, -0x1.09eeep-16f},  {false, 0x1.78edb2p+4f, -0x1.007ed4p-8f},
+    {false, 0x1.8abf54p+6f, -0x1.1469a2p-2f},  {false, 0x1.b1a47cp+6f, -0x1.a4bd4ep-6f},
+    {false, 0x1.d0f4aap+5f, -0x1.a44af6p-21f}, {true, 0x1.46b80ep+6f, -0x1.b54768p-10f},
+    {true, 0x1.46ba88p+6f, 0x1.89711p-11f},    {true, 0x1.52e6cp+6f, 0x1.8f6112p-4f},
+    {true, 0x1.9eb0a8p+6f, 0x1.5dcc9ep-15f},   {true, 0x1.ab6152p+5f, -0x1.fa115p-7f},
     {true, 0x1.d0f4aap+6f, -0x1.a44af6p-20f},
 };
 
