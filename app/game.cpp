@@ -87,7 +87,9 @@ bool Game::startUp(std::string& error) {
     std::unique_ptr<AudioBackend> backend;
     if (!options_.headless) {
         std::string windowError;
-        window_ = GameWindow::open("driftblock", assetDir_, fonts_, windowError);
+        WindowOptions windowOptions;
+        windowOptions.fullscreen = options_.fullscreen;
+        window_ = GameWindow::open("driftblock", assetDir_, fonts_, windowError, windowOptions);
         if (!window_) {
             error = "cannot open the window: " + windowError;
             return false;
@@ -100,6 +102,11 @@ bool Game::startUp(std::string& error) {
     }
     if (!backend) backend = makeSilentAudio();
     audio_ = std::make_unique<Audio>(std::move(backend), assetDir_, &trace_);
+    if (window_) {
+        // Not part of any scene, and not traced: only a window is ever suspended.
+        resumeNotice_ = std::make_unique<View>("notice", nullptr, nullptr, &fonts_);
+        resumeNotice_->newText("tapToResume", "tap to resume", 16, Color{1, 1, 1}, 240, 160);
+    }
 
     ads_ = std::make_unique<AdClient>(timers_, clock_, &trace_);
     // The shipped settings, then the player's own where present. With no settings at all the
@@ -175,19 +182,79 @@ bool Game::panelKeysActive() const {
 }
 
 void Game::input(const InputEvent& event) {
+    const bool pointer = event.kind == InputEvent::Kind::Finger || event.kind == InputEvent::Kind::PanelKey;
+    if (pointer && suspended_) {
+        // The touch or key that resumes a level only resumes it: it pushes nothing, and its
+        // later events are not touches either.
+        if (windowBack_ && event.phase == TouchPhase::Began) {
+            resumeNow();
+            resumingTouch_ = true;
+        }
+        touches_.forget();
+        return;
+    }
+    if (pointer && resumingTouch_) {
+        if (event.phase == TouchPhase::Ended) resumingTouch_ = false;
+        return;
+    }
     switch (event.kind) {
         case InputEvent::Kind::Finger: touch(event.phase, event.x, event.y); break;
         case InputEvent::Kind::PanelKey:
             if (panelKeysActive()) touch(event.phase, event.x, event.y);
             break;
+        case InputEvent::Kind::Back:
+            if (!suspended_) back();
+            break;
+        case InputEvent::Kind::Suspend: suspend(); break;
+        case InputEvent::Kind::Resume: windowResumed(); break;
     }
+}
+
+void Game::back() {
+    // As on a phone, the back button first closes an advert that covers the screen.
+    if (ads_->closeInterstitialOnTouch()) return;
+    const Scene* scene = director_->current();
+    if (!scene || director_->changing()) return;
+    if (scene->name() == "menu") {
+        quitRequested_ = true;
+        return;
+    }
+    // Every screen's way to the menu fades for the same 800 ms; the level scenes, which have no
+    // such button, update the statistics on leaving as on any other way out.
+    director_->gotoScene("menu", Effect::Fade, Director::fadeMs);
+}
+
+void Game::suspend() {
+    if (suspended_) {
+        windowBack_ = false;
+        return;
+    }
+    suspended_ = true;
+    windowBack_ = false;
+    audio_->suspend();
+}
+
+void Game::windowResumed() {
+    if (!suspended_) return;
+    // Menus and screens go on at once; a level waits for a touch, so that nobody dies while
+    // finding the window again.
+    const Scene* scene = director_->current();
+    const bool level = scene && (scene->name() == "level1" || scene->name() == "blindLevel");
+    if (level) windowBack_ = true;
+    else resumeNow();
+}
+
+void Game::resumeNow() {
+    suspended_ = false;
+    windowBack_ = false;
+    audio_->resume();
 }
 
 void Game::takeWindowInput() {
     if (!window_) return;
     // The window learns where keys act before it turns key presses into events; the events are
     // checked again as they are taken, since one of them can change the scene.
-    window_->setPanelKeys(panelKeysActive());
+    window_->setArenaInPlay(panelKeysActive());
     std::vector<InputEvent> events;
     if (!window_->poll(events)) quitRequested_ = true;
     for (const InputEvent& e : events) input(e);
@@ -196,9 +263,16 @@ void Game::takeWindowInput() {
 void Game::frame() {
     const FrameLog::Clock::time_point start =
         frameLog_.isOpen() ? FrameLog::Clock::now() : FrameLog::Clock::time_point{};
-    if (frameHook_) frameHook_(*this);
-    deliverDueScript();
+    if (!suspended_) {
+        if (frameHook_) frameHook_(*this);
+        deliverDueScript();
+    }
     takeWindowInput();
+    if (suspended_) {
+        // Nothing advances; the window keeps showing the frame as it stands.
+        if (window_) window_->present(frameContent());
+        return;
+    }
     clock_.advanceFrame();
     const int64_t now = clock_.nowMs();
     timers_.runDue(now);
@@ -221,6 +295,7 @@ FrameContent Game::frameContent() const {
     content.view = shown ? &shown->view() : nullptr;
     content.fadeDarkness = director_->fadeDarkness(now);
     content.ads = ads_.get();
+    if (waitingToResume()) content.notice = resumeNotice_.get();
     return content;
 }
 
@@ -245,7 +320,17 @@ int Game::run() {
     while (!quitRequested_) {
         if (until && clock_.nowMs() >= *until) break;
         frame();
-        if (window_ && !quitRequested_) window_->waitForNextFrame();
+        if (!window_) continue;
+        if (suspended_) {
+            // A suspended game has no frames to pace: it waits for the window's next event (and
+            // draws now and then, so that an uncovered window shows its picture again).
+            window_->waitForEvent(250);
+            continue;
+        }
+        // Input is taken the moment it arrives, so that the sound of a jump starts without
+        // waiting for the next frame. It acts exactly as at the start of that frame would: the
+        // virtual clock has not moved, and the push applies at the frame's physics step.
+        while (!quitRequested_ && !suspended_ && !window_->waitForNextFrame()) takeWindowInput();
     }
     director_->shutdown();
     trace_.emit("quit");

@@ -33,6 +33,7 @@ struct GameOptions {
     std::string rootDir;  ///< where assets/ and level/ are
     std::string dataDir;  ///< documents directory; empty: the per-user data directory
     bool headless = false;
+    bool fullscreen = false;  ///< the window opens in desktop fullscreen
     std::string inputFile, recordFile, traceFile;
     std::optional<int64_t> untilMs;
     std::vector<std::pair<int64_t, std::string>> screenshots;
@@ -61,11 +62,21 @@ public:
     void frame();
     /// Delivers one finger event now, as the touch input of the device would.
     void touch(TouchPhase phase, float x, float y);
-    /// Takes one event from the window now: a finger, or a panel key (a finger on its side panel,
-    /// only in the scenes whose panels are the controls; elsewhere it does nothing).
+    /// Takes one event from the window now: a finger; a panel key (a finger on its side panel,
+    /// only in the scenes whose panels are the controls; elsewhere it does nothing); the back
+    /// button (back to the menu, with the fade of the screen's own way there; on the menu it
+    /// quits); or the window being suspended or resumed.
     void input(const InputEvent& event);
     /// True when the panel keys act in the scene shown now.
     bool panelKeysActive() const;
+    /// True while the game is suspended: the window was minimised or lost the focus, or it is back
+    /// and a level waits for the touch that resumes it. Nothing advances meanwhile: the virtual
+    /// clock, timers, glides, fades, physics and audio all stand where they were.
+    bool suspended() const { return suspended_; }
+    /// True while a level waits for a touch or key to resume; that touch acts on nothing else.
+    bool waitingToResume() const { return suspended_ && windowBack_; }
+    /// True once the back button asked to quit (on the menu) or the window was closed.
+    bool quitRequested() const { return quitRequested_; }
     /// Queues scripted touches, delivered at their times.
     void script(std::vector<ScriptedTouch> touches);
     /// Called at the start of every frame, before scripted input (the autoplayer plugs in here).
@@ -82,6 +93,10 @@ public:
 private:
     void deliverDueScript();
     void takeWindowInput();
+    void back();
+    void suspend();
+    void windowResumed();
+    void resumeNow();
     void takeScreenshots();
     FrameContent frameContent() const;
 
@@ -113,6 +128,11 @@ private:
     TouchRouter touches_;
     bool swallowingTouch_ = false;
     bool quitRequested_ = false;
+    bool suspended_ = false;
+    bool windowBack_ = false;     ///< suspended, and the window is back: waiting for a touch
+    bool resumingTouch_ = false;  ///< the touch that resumed a level is still down
+    /// Drawn over a level that waits for a touch to resume.
+    std::unique_ptr<View> resumeNotice_;
 };
 
 }  // namespace drift

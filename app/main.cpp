@@ -31,7 +31,9 @@ bool parseScreenshot(const std::string& text, std::pair<int64_t, std::string>& o
 int main(int argc, char** argv) {
     CLI::App app{
         "driftblock: steer a small block through a drifting level with the four side panels.\n"
-        "Keys: Q jump left, E jump right, A (or Left) move left, D (or Right) move right."};
+        "Keys: Q jump left, E jump right, A (or Left) move left, D (or Right) move right, Esc back,\n"
+        "F11 or Alt+Enter fullscreen. Controllers: shoulders or triggers jump, d-pad or left stick\n"
+        "moves, Back or Start as Esc."};
     app.set_version_flag("--version", std::string("driftblock ") + DRIFTBLOCK_VERSION);
 
     drift::GameOptions options;
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> screenshots;
     app.add_option("--data-dir", options.dataDir, "documents directory (default: the per-user data directory)");
     app.add_flag("--headless", options.headless, "no window and no audio device; virtual clock at full speed");
+    app.add_flag("--fullscreen", options.fullscreen, "start in desktop fullscreen (F11 or Alt+Enter switches)");
     app.add_option("--input", input, "scripted touches, applied at their times (lines: MS down|move|up|tap X Y)");
     app.add_option("--record", options.recordFile, "write every touch of this run in the input format");
     app.add_option("--trace", options.traceFile, "write the trace (JSON Lines); \"-\" for standard output");

@@ -20,6 +20,11 @@ public:
     /// Rewinds every sound and stream to its start; true when it succeeded.
     virtual bool rewindAll() = 0;
     virtual void resumeAll() = 0;
+    /// Holds every sound and stream where it is, for a suspended game; resume() goes on from
+    /// there. Apart from the game's own stop, rewind and resume: a sound the game paused stays
+    /// paused through a suspension.
+    virtual void suspend() {}
+    virtual void resume() {}
 };
 
 /// A backend that plays nothing and whose every operation succeeds.
@@ -44,6 +49,10 @@ public:
     void stopAll();
     bool rewindAll();
     void resumeAll();
+    /// Holds all audio while the game is suspended, and lets it go on afterwards. Not traced:
+    /// only a window is ever suspended, and the game's own audio operations do not change.
+    void suspend() { backend_->suspend(); }
+    void resume() { backend_->resume(); }
 
 private:
     std::unique_ptr<AudioBackend> backend_;

@@ -301,9 +301,6 @@ void ContentRenderer::drawContent(const FrameContent& frame, float pixelsPerUnit
             else if (object.kind == ObjectKind::Text) drawText(object, pixelsPerUnit);
         }
     }
-    dropUnusedTexts();
-    dropUnusedPrepared();
-
     const uint8_t darkness = channel(frame.fadeDarkness);
     if (darkness > 0) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -311,6 +308,11 @@ void ContentRenderer::drawContent(const FrameContent& frame, float pixelsPerUnit
         const SDL_FRect all{0, 0, Letterbox::contentWidth * pixelsPerUnit, Letterbox::contentHeight * pixelsPerUnit};
         SDL_RenderFillRectF(renderer_, &all);
     }
+    if (frame.notice)
+        for (const auto& owned : frame.notice->objects())
+            if (owned->visible && owned->kind == ObjectKind::Text) drawText(*owned, pixelsPerUnit);
+    dropUnusedTexts();
+    dropUnusedPrepared();
 
     if (frame.ads && frame.ads->interstitialShown()) {
         const SDL_FRect all{0, 0, Letterbox::contentWidth * pixelsPerUnit, Letterbox::contentHeight * pixelsPerUnit};

@@ -106,6 +106,25 @@ public:
         Mix_ResumeMusic();
     }
 
+    void suspend() override {
+        // Only what plays now is paused, and only that is let go again on resuming.
+        suspendedChannels_.clear();
+        for (int channel = 0; channel < mixingChannels; ++channel)
+            if (Mix_Playing(channel) && !Mix_Paused(channel)) {
+                Mix_Pause(channel);
+                suspendedChannels_.push_back(channel);
+            }
+        musicSuspended_ = Mix_PlayingMusic() && !Mix_PausedMusic();
+        if (musicSuspended_) Mix_PauseMusic();
+    }
+
+    void resume() override {
+        for (int channel : suspendedChannels_) Mix_Resume(channel);
+        suspendedChannels_.clear();
+        if (musicSuspended_) Mix_ResumeMusic();
+        musicSuspended_ = false;
+    }
+
 private:
     bool audioStarted_ = false;
     bool mixStarted_ = false;
@@ -117,6 +136,8 @@ private:
     std::vector<Mix_Music*> streams_;
     std::map<std::string, int> soundHandles_;
     std::map<std::string, int> streamHandles_;
+    std::vector<int> suspendedChannels_;
+    bool musicSuspended_ = false;
 };
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -10,6 +14,7 @@
 
 #include "platform/ad_client.h"
 #include "platform/content_renderer.h"
+#include "platform/cursor_hider.h"
 #include "platform/frame_pacer.h"
 #include "platform/letterbox.h"
 #include "platform/virtual_clock.h"
@@ -25,27 +30,59 @@ namespace {
 // a smoothed doubling: about 0.8 ms a level frame here, against 0.5 ms at twice the size.
 constexpr int targetScale = 2;
 
-// Desktop keys stand in for a finger on one of the four side panels.
-struct KeyPanel {
-    SDL_Scancode key;
+// Desktop keys and controller buttons stand in for a finger on one of the four side panels.
+struct PanelSpot {
     float x, y;
 };
 constexpr float leftPanelX = 22, rightPanelX = 458, upperPanelY = 80, lowerPanelY = 240;
+constexpr PanelSpot jumpLeft{leftPanelX, lowerPanelY}, jumpRight{rightPanelX, lowerPanelY},
+    moveLeft{leftPanelX, upperPanelY}, moveRight{rightPanelX, upperPanelY};
+
+struct KeyPanel {
+    SDL_Scancode key;
+    PanelSpot spot;
+};
 // Scancodes name key positions, so the keys sit in the same place on every keyboard layout.
 constexpr KeyPanel keyPanels[] = {
-    {SDL_SCANCODE_Q, leftPanelX, lowerPanelY},       // jump left
-    {SDL_SCANCODE_E, rightPanelX, lowerPanelY},      // jump right
-    {SDL_SCANCODE_A, leftPanelX, upperPanelY},       // move left
-    {SDL_SCANCODE_D, rightPanelX, upperPanelY},      // move right
-    {SDL_SCANCODE_LEFT, leftPanelX, upperPanelY},    // move left
-    {SDL_SCANCODE_RIGHT, rightPanelX, upperPanelY},  // move right
+    {SDL_SCANCODE_Q, jumpLeft},  {SDL_SCANCODE_E, jumpRight},   {SDL_SCANCODE_A, moveLeft},
+    {SDL_SCANCODE_D, moveRight}, {SDL_SCANCODE_LEFT, moveLeft}, {SDL_SCANCODE_RIGHT, moveRight},
 };
 
-const KeyPanel* panelFor(SDL_Scancode key) {
+const PanelSpot* panelForKey(SDL_Scancode key) {
     for (const KeyPanel& panel : keyPanels)
-        if (panel.key == key) return &panel;
+        if (panel.key == key) return &panel.spot;
     return nullptr;
 }
+
+// Controller buttons by SDL's game controller names, so every mapped pad has them in the same
+// place: the shoulders jump, the d-pad moves.
+const PanelSpot* panelForButton(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return &jumpLeft;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return &jumpRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return &moveLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return &moveRight;
+        default: return nullptr;
+    }
+}
+
+// An axis counts as pressed past half its travel and as released again below a quarter, so a
+// stick resting near the threshold does not chatter into a stream of pushes.
+constexpr int axisPressAt = 16384;
+constexpr int axisReleaseBelow = 8192;
+
+// The triggers jump and the left stick moves; each direction of an axis is a button of its own.
+struct AxisPanel {
+    SDL_GameControllerAxis axis;
+    int sign;  ///< the direction of travel that presses it
+    PanelSpot spot;
+};
+constexpr AxisPanel axisPanels[] = {
+    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1, jumpLeft},
+    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1, jumpRight},
+    {SDL_CONTROLLER_AXIS_LEFTX, -1, moveLeft},
+    {SDL_CONTROLLER_AXIS_LEFTX, 1, moveRight},
+};
 
 // The content texture in the window's own pixel format is copied into the window without a
 // conversion. On the software renderer a conversion between pixel layouts (RGBA8888 into an
@@ -66,28 +103,38 @@ public:
 
     ~SdlWindow() override {
         content_.reset();
+        for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
         if (target_) SDL_DestroyTexture(target_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
+        if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    bool start(const std::string& title, std::string& error) {
+    bool start(const std::string& title, const WindowOptions& options, std::string& error) {
         // Touches come as finger events only, and the mouse as mouse events only, so one press
         // is never delivered twice.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        // A phone app keeps its screen when it is suspended; so does a fullscreen window that loses
+        // the focus (to another window, Alt+Tab), instead of dropping back to a minimised icon.
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot start SDL video: ") + SDL_GetError();
             return false;
         }
         videoStarted_ = true;
+        // Without controller support the keyboard and the mouse still play.
+        controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, defaultWindowWidth,
-                                   defaultWindowHeight, SDL_WINDOW_RESIZABLE);
+                                   defaultWindowHeight, flags);
         if (!window_) {
             error = std::string("cannot create the window: ") + SDL_GetError();
             return false;
         }
+        setIcon();
         SDL_SetWindowMinimumSize(window_, static_cast<int>(Letterbox::contentWidth) / 2,
                                  static_cast<int>(Letterbox::contentHeight) / 2);
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
@@ -104,6 +151,7 @@ public:
     bool poll(std::vector<InputEvent>& events) override {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event, events);
+        updateCursor();
         return open_;
     }
 
@@ -120,7 +168,8 @@ public:
             (frame.ads && (frame.ads->interstitialShown() != shownInterstitial_ ||
                            frame.ads->bannerShown() != shownBanner_ || frame.ads->bannerY() != shownBannerY_));
         const bool viewChanged = changes_.changedSince(frame.view);
-        const bool contentChanged = !contentKnown_ || viewChanged || frame.fadeDarkness != shownDarkness_ || adsChanged;
+        const bool contentChanged = !contentKnown_ || viewChanged || frame.fadeDarkness != shownDarkness_ ||
+                                    adsChanged || frame.notice != shownNotice_;
         if (!contentChanged && !windowDirty_) return false;
         if (contentChanged) {
             SDL_SetRenderTarget(renderer_, target_);
@@ -132,7 +181,10 @@ public:
             shownInterstitial_ = frame.ads && frame.ads->interstitialShown();
             shownBanner_ = frame.ads && frame.ads->bannerShown();
             shownBannerY_ = frame.ads ? frame.ads->bannerY() : 0;
+            shownNotice_ = frame.notice;
         }
+        // Drawn at the window's real pixel size, which on a high-DPI screen is larger than its size
+        // in points (the unit of window sizes and mouse positions).
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(renderer_, &width, &height);
         content_->drawLetterboxed(target_, frame, width, height);
@@ -142,7 +194,20 @@ public:
         return true;
     }
 
-    void setPanelKeys(bool active) override { panelKeys_ = active; }
+    void setArenaInPlay(bool inPlay) override {
+        arenaInPlay_ = inPlay;
+        cursor_.setInPlay(inPlay, SDL_GetTicks());
+        updateCursor();
+    }
+
+    bool fullscreen() const override {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+
+    void setFullscreen(bool on) override {
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            std::fprintf(stderr, "driftblock: cannot switch fullscreen %s: %s\n", on ? "on" : "off", SDL_GetError());
+    }
 
     float visibleHeight() const override {
         int width = 0, height = 0;
@@ -150,17 +215,54 @@ public:
         return visibleHeightFor(width, height);
     }
 
-    void waitForNextFrame() override {
+    bool waitForNextFrame() override {
         using Clock = std::chrono::steady_clock;
-        const auto now = Clock::now().time_since_epoch();
-        const uint64_t due = pacer_.nextDue(static_cast<uint64_t>(std::chrono::nanoseconds(now).count()));
-        // One sleep to the due time, never a spin: the kernel wakes the thread within a small
-        // fraction of a millisecond of it, well inside the frame's tolerance.
-        std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(due)));
+        if (!dueKnown_) {
+            const auto now = Clock::now().time_since_epoch();
+            due_ = pacer_.nextDue(static_cast<uint64_t>(std::chrono::nanoseconds(now).count()));
+            dueKnown_ = true;
+        }
+        const Clock::time_point due{std::chrono::nanoseconds(due_)};
+        // Waits for input through most of the time left, in whole milliseconds (as SDL counts
+        // them), then one sleep to the due time, never a spin: the kernel wakes the thread within a
+        // small fraction of a millisecond of it, well inside the frame's tolerance.
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
+            if (left < 2) break;
+            if (SDL_WaitEventTimeout(nullptr, static_cast<int>(left - 1)) == 1) return false;
+        }
+        std::this_thread::sleep_until(due);
+        dueKnown_ = false;
+        return true;
+    }
+
+    void waitForEvent(int timeoutMs) override {
+        SDL_WaitEventTimeout(nullptr, std::max(timeoutMs, 0));
+        // The frame after a suspension starts a new schedule instead of counting the lost time.
+        dueKnown_ = false;
     }
 
 private:
-    enum class Source { None, Mouse, Finger, Key };
+    enum class Source { None, Mouse, Finger, Press };
+
+    /// What holds a press standing in for a finger: a key, or a button or axis direction of one
+    /// controller.
+    struct PressId {
+        enum class Kind { Key, Button, Axis } kind;
+        SDL_JoystickID controller;
+        int code;
+        bool operator==(const PressId& o) const {
+            return kind == o.kind && controller == o.controller && code == o.code;
+        }
+    };
+
+    void setIcon() {
+        // The player block, the one thing every screen of the game is about.
+        SDL_Surface* icon = IMG_Load((assetDir_ + "/greenBlock.png").c_str());
+        if (!icon) return;  // a window without an icon still plays
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
 
     bool makeTextures(std::string& error) {
         content_.reset();
@@ -188,10 +290,14 @@ private:
         return letterboxFor(width, height);
     }
 
-    void emitWindowPoint(std::vector<InputEvent>& events, TouchPhase phase, int x, int y) {
+    ContentPoint windowPoint(int x, int y) const {
         int width = 0, height = 0;
         const Letterbox box = letterbox(width, height);
-        const ContentPoint p = windowToContent(box, static_cast<float>(x), static_cast<float>(y));
+        return windowToContent(box, static_cast<float>(x), static_cast<float>(y));
+    }
+
+    void emitWindowPoint(std::vector<InputEvent>& events, TouchPhase phase, int x, int y) {
+        const ContentPoint p = windowPoint(x, y);
         events.push_back(InputEvent{phase, p.x, p.y});
     }
 
@@ -202,27 +308,137 @@ private:
         events.push_back(InputEvent{phase, p.x, p.y});
     }
 
-    static InputEvent keyEvent(TouchPhase phase, const KeyPanel& panel) {
-        return InputEvent{phase, panel.x, panel.y, InputEvent::Kind::PanelKey};
+    static InputEvent panelEvent(TouchPhase phase, const PanelSpot& spot) {
+        return InputEvent{phase, spot.x, spot.y, InputEvent::Kind::PanelKey};
     }
 
-    // The game takes one touch at a time: whichever of mouse, finger or key goes down first owns
-    // the touch until it comes up, and the others are ignored meanwhile. A second key is the one
-    // exception: it ends the held key's touch and starts its own, so quick key presses that
-    // overlap still each give a push.
+    // A key or controller press on a panel. A second press is the one exception to one touch at a
+    // time: it ends the held press's touch and starts its own, so quick presses that overlap
+    // still each give a push.
+    void pressPanel(std::vector<InputEvent>& events, const PressId& id, const PanelSpot& spot) {
+        if (!arenaInPlay_ || source_ == Source::Mouse || source_ == Source::Finger) return;
+        if (source_ == Source::Press) events.push_back(panelEvent(TouchPhase::Ended, *heldSpot_));
+        source_ = Source::Press;
+        heldPress_ = id;
+        heldSpot_ = &spot;
+        events.push_back(panelEvent(TouchPhase::Began, spot));
+    }
+
+    void releasePanel(std::vector<InputEvent>& events, const PressId& id) {
+        if (source_ != Source::Press || !(heldPress_ == id)) return;
+        source_ = Source::None;
+        events.push_back(panelEvent(TouchPhase::Ended, *heldSpot_));
+        heldSpot_ = nullptr;
+    }
+
+    void handleKeyDown(const SDL_KeyboardEvent& key, std::vector<InputEvent>& events) {
+        if (key.repeat) return;
+        const SDL_Scancode code = key.keysym.scancode;
+        const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+        if (code == SDL_SCANCODE_F11 || (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER))) {
+            setFullscreen(!fullscreen());
+        } else if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) {
+            events.push_back(InputEvent{TouchPhase::Began, 0, 0, InputEvent::Kind::Back});
+        } else if (const PanelSpot* spot = panelForKey(code)) {
+            pressPanel(events, PressId{PressId::Kind::Key, 0, code}, *spot);
+        }
+    }
+
+    void handleWindowEvent(const SDL_WindowEvent& window, std::vector<InputEvent>& events) {
+        // Uncovered, resized, shown again: the window needs its picture back, though nothing in
+        // the content changed.
+        if (window.event == SDL_WINDOWEVENT_EXPOSED || window.event == SDL_WINDOWEVENT_SHOWN ||
+            window.event == SDL_WINDOWEVENT_SIZE_CHANGED || window.event == SDL_WINDOWEVENT_RESTORED)
+            windowDirty_ = true;
+        switch (window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: shown_ = false; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED: shown_ = true; break;
+            case SDL_WINDOWEVENT_CLOSE: open_ = false; break;
+            default: return;
+        }
+        const bool suspended = !focused_ || !shown_;
+        if (suspended == suspended_) return;
+        suspended_ = suspended;
+        events.push_back(
+            InputEvent{TouchPhase::Began, 0, 0, suspended ? InputEvent::Kind::Suspend : InputEvent::Kind::Resume});
+    }
+
+    void addController(int deviceIndex) {
+        if (!SDL_IsGameController(deviceIndex)) return;
+        SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+        if (!controller) return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        if (controllers_.count(id)) {
+            SDL_GameControllerClose(controller);  // already open: SDL reports pads present at start twice
+            return;
+        }
+        controllers_[id] = controller;
+    }
+
+    void removeController(SDL_JoystickID id, std::vector<InputEvent>& events) {
+        // A pad pulled out while a button is held lifts that finger.
+        if (source_ == Source::Press && heldPress_.kind != PressId::Kind::Key && heldPress_.controller == id)
+            releasePanel(events, heldPress_);
+        for (auto it = axisPressed_.begin(); it != axisPressed_.end();)
+            it = it->first.first == id ? axisPressed_.erase(it) : std::next(it);
+        auto it = controllers_.find(id);
+        if (it == controllers_.end()) return;
+        SDL_GameControllerClose(it->second);
+        controllers_.erase(it);
+    }
+
+    void handleAxis(const SDL_ControllerAxisEvent& motion, std::vector<InputEvent>& events) {
+        for (int i = 0; i < static_cast<int>(std::size(axisPanels)); ++i) {
+            const AxisPanel& panel = axisPanels[i];
+            if (panel.axis != motion.axis) continue;
+            const int travel = panel.sign * motion.value;
+            bool& pressed = axisPressed_[{motion.which, i}];
+            const PressId id{PressId::Kind::Axis, motion.which, i};
+            if (!pressed && travel >= axisPressAt) {
+                pressed = true;
+                pressPanel(events, id, panel.spot);
+            } else if (pressed && travel < axisReleaseBelow) {
+                pressed = false;
+                releasePanel(events, id);
+            }
+        }
+    }
+
+    void updateCursor() {
+        if (!window_) return;
+        const bool visible = cursor_.visible(SDL_GetTicks());
+        if (visible != cursorShown_) {
+            SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+            cursorShown_ = visible;
+        }
+    }
+
+    // The game takes one touch at a time: whichever of mouse, finger or a press (key or controller)
+    // goes down first owns the touch until it comes up, and the others are ignored meanwhile.
     void handle(const SDL_Event& event, std::vector<InputEvent>& events) {
         switch (event.type) {
             case SDL_QUIT: open_ = false; break;
+            case SDL_WINDOWEVENT: handleWindowEvent(event.window, events); break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
                 if (source_ != Source::None) break;
                 source_ = Source::Mouse;
                 emitWindowPoint(events, TouchPhase::Began, event.button.x, event.button.y);
                 break;
-            case SDL_MOUSEMOTION:
-                if (event.motion.which == SDL_TOUCH_MOUSEID || source_ != Source::Mouse) break;
-                emitWindowPoint(events, TouchPhase::Moved, event.motion.x, event.motion.y);
+            case SDL_MOUSEMOTION: {
+                if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+                const ContentPoint p = windowPoint(event.motion.x, event.motion.y);
+                cursor_.moved(SDL_GetTicks(), p.x >= 0 && p.x <= Letterbox::contentWidth && p.y >= 0 &&
+                                                  p.y <= Letterbox::contentHeight);
+                if (source_ != Source::Mouse) break;
+                events.push_back(InputEvent{TouchPhase::Moved, p.x, p.y});
                 break;
+            }
             case SDL_MOUSEBUTTONUP:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
                 if (source_ != Source::Mouse) break;
@@ -244,30 +460,22 @@ private:
                 source_ = Source::None;
                 emitFingerPoint(events, TouchPhase::Ended, event.tfinger.x, event.tfinger.y);
                 break;
-            case SDL_KEYDOWN: {
-                if (event.key.repeat) break;
-                const KeyPanel* panel = panelFor(event.key.keysym.scancode);
-                if (!panel || !panelKeys_ || source_ == Source::Mouse || source_ == Source::Finger) break;
-                if (source_ == Source::Key) events.push_back(keyEvent(TouchPhase::Ended, *heldKey_));
-                source_ = Source::Key;
-                heldKey_ = panel;
-                events.push_back(keyEvent(TouchPhase::Began, *panel));
+            case SDL_KEYDOWN: handleKeyDown(event.key, events); break;
+            case SDL_KEYUP: releasePanel(events, PressId{PressId::Kind::Key, 0, event.key.keysym.scancode}); break;
+            case SDL_CONTROLLERDEVICEADDED: addController(event.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: removeController(event.cdevice.which, events); break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK ||
+                    event.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+                    events.push_back(InputEvent{TouchPhase::Began, 0, 0, InputEvent::Kind::Back});
+                else if (const PanelSpot* spot = panelForButton(event.cbutton.button))
+                    pressPanel(events, PressId{PressId::Kind::Button, event.cbutton.which, event.cbutton.button},
+                               *spot);
                 break;
-            }
-            case SDL_KEYUP:
-                if (source_ != Source::Key || event.key.keysym.scancode != heldKey_->key) break;
-                source_ = Source::None;
-                events.push_back(keyEvent(TouchPhase::Ended, *heldKey_));
-                heldKey_ = nullptr;
+            case SDL_CONTROLLERBUTTONUP:
+                releasePanel(events, PressId{PressId::Kind::Button, event.cbutton.which, event.cbutton.button});
                 break;
-            case SDL_WINDOWEVENT:
-                // Uncovered, resized, shown again: the window needs its picture back, though
-                // nothing in the content changed.
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
-                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    event.window.event == SDL_WINDOWEVENT_RESTORED)
-                    windowDirty_ = true;
-                break;
+            case SDL_CONTROLLERAXISMOTION: handleAxis(event.caxis, events); break;
             case SDL_RENDER_TARGETS_RESET:
                 contentKnown_ = false;
                 windowDirty_ = true;
@@ -293,15 +501,30 @@ private:
     std::unique_ptr<ContentRenderer> content_;
     size_t reportedImageErrors_ = 0;
     bool videoStarted_ = false;
+    bool controllersStarted_ = false;
     bool open_ = true;
 
     Source source_ = Source::None;
     SDL_FingerID fingerId_ = 0;
-    const KeyPanel* heldKey_ = nullptr;
-    bool panelKeys_ = true;
+    PressId heldPress_{PressId::Kind::Key, 0, 0};
+    const PanelSpot* heldSpot_ = nullptr;
+    bool arenaInPlay_ = true;
+
+    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    /// Which axis directions of which controller are pressed (index into axisPanels).
+    std::map<std::pair<SDL_JoystickID, int>, bool> axisPressed_;
+
+    bool focused_ = true;
+    bool shown_ = true;
+    bool suspended_ = false;
+
+    CursorHider cursor_;
+    bool cursorShown_ = true;
 
     // Nanoseconds of the steady clock, which the sleep uses too.
     FramePacer pacer_{1000000000, VirtualClock::framesPerSecond};
+    uint64_t due_ = 0;  ///< of the frame being waited for, once known
+    bool dueKnown_ = false;
 
     ViewChanges changes_;
     bool contentKnown_ = false;  ///< the content texture holds the last frame drawn
@@ -310,14 +533,15 @@ private:
     const AdClient* shownAds_ = nullptr;
     bool shownInterstitial_ = false, shownBanner_ = false;
     float shownBannerY_ = 0;
+    const View* shownNotice_ = nullptr;
 };
 
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::open(const std::string& title, const std::string& assetDir, const Fonts& fonts,
-                                             std::string& error) {
+                                             std::string& error, const WindowOptions& options) {
     auto window = std::make_unique<SdlWindow>(assetDir, fonts);
-    if (!window->start(title, error)) return nullptr;
+    if (!window->start(title, options, error)) return nullptr;
     return window;
 }
 

@@ -14,18 +14,28 @@ class Fonts;
 struct InputEvent {
     enum class Kind {
         Finger,    ///< the mouse or a touch screen: a finger at (x, y)
-        PanelKey,  ///< a key standing in for a finger on the side panel at (x, y)
+        PanelKey,  ///< a key or controller button standing in for a finger on the side panel at (x, y)
+        Back,      ///< Esc or a controller's Back or Start: what a phone's back button does
+        Suspend,   ///< the window was minimised or lost the focus
+        Resume,    ///< the window is back: shown and focused again
     };
     TouchPhase phase = TouchPhase::Began;
     float x = 0, y = 0;
     Kind kind = Kind::Finger;
 };
 
-/// What one frame shows: the scene's display list, the darkness of a running fade, the adverts.
+/// What one frame shows: the scene's display list, the darkness of a running fade, the adverts,
+/// and a notice drawn over everything (the game's own objects, such as "tap to resume").
 struct FrameContent {
     const View* view = nullptr;
     float fadeDarkness = 0;
     const AdClient* ads = nullptr;
+    const View* notice = nullptr;
+};
+
+/// How the window opens.
+struct WindowOptions {
+    bool fullscreen = false;  ///< desktop fullscreen from the start
 };
 
 /// The default window: taller than 3:2, so the letterbox leaves a band below the content area
@@ -38,28 +48,41 @@ constexpr int defaultWindowHeight = 740;
 float visibleHeightFor(int windowWidth, int windowHeight);
 
 /// The desktop window: a resizable SDL window whose 480 x 320 content area is drawn into one
-/// target texture and copied once, scaled, into a letterboxed viewport. Mouse, touch and the
-/// keyboard all arrive as one finger.
+/// target texture and copied once, scaled, into a letterboxed viewport. Mouse, touch, the panel
+/// keys and game controllers all arrive as one finger; Esc and a controller's Back or Start as the
+/// back button. F11 and Alt+Enter switch desktop fullscreen on and off. Minimising the window or
+/// taking the focus away suspends the game, as a phone app is suspended.
 class GameWindow {
 public:
     virtual ~GameWindow() = default;
     /// Opens the window; null (with a reason in error) when it cannot.
     static std::unique_ptr<GameWindow> open(const std::string& title, const std::string& assetDir, const Fonts& fonts,
-                                            std::string& error);
+                                            std::string& error, const WindowOptions& options = {});
 
     /// Collects pending input as events in content units. Returns false once the user closed the
     /// window.
     virtual bool poll(std::vector<InputEvent>& events) = 0;
-    /// Whether the panel keys act at all (only where the side panels are). While they do not, a
-    /// key press gives no event and leaves the mouse and touches free.
-    virtual void setPanelKeys(bool active) = 0;
+    /// Whether the arena is in play (the scenes whose side panels are the controls). Only then do
+    /// the panel keys and controller buttons act, and only then is the mouse cursor hidden over the
+    /// content area after a second without motion. While they do not act, a press gives no event
+    /// and leaves the mouse and touches free.
+    virtual void setArenaInPlay(bool inPlay) = 0;
+    /// True while the window shows in desktop fullscreen.
+    virtual bool fullscreen() const = 0;
+    /// Switches desktop fullscreen on or off.
+    virtual void setFullscreen(bool on) = 0;
     /// Draws one frame and shows it, unless it would show nothing new: false then (and when it
     /// cannot draw), true when a new picture was shown.
     virtual bool present(const FrameContent& frame) = 0;
     /// Visible screen height in content units for the window's current size.
     virtual float visibleHeight() const = 0;
-    /// Sleeps until the next frame is due, pacing the game at 30 frames a second.
-    virtual void waitForNextFrame() = 0;
+    /// Sleeps until the next frame is due, pacing the game at 30 frames a second, or until input
+    /// arrives, whichever comes first. True when the frame is due; false when events are waiting
+    /// (poll them, then call again), so that a key press is acted on without waiting for the frame.
+    virtual bool waitForNextFrame() = 0;
+    /// Sleeps until an event arrives or timeoutMs has passed, for a suspended game, which runs no
+    /// frames and so has nothing to pace.
+    virtual void waitForEvent(int timeoutMs) = 0;
 };
 
 /// Draws the content area of a frame with a software renderer (no window needed) and saves it as

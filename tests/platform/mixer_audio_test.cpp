@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,8 +18,8 @@ namespace drift {
 namespace {
 
 // A short mono 16-bit PCM tone as a WAV file.
-void writeToneWav(const std::string& path) {
-    const uint32_t rate = 22050, samples = rate / 10;
+void writeToneWav(const std::string& path, uint32_t tenthsOfASecond = 1) {
+    const uint32_t rate = 22050, samples = rate / 10 * tenthsOfASecond;
     std::vector<int16_t> pcm(samples);
     for (uint32_t i = 0; i < samples; ++i)
         pcm[i] = static_cast<int16_t>(8000 * std::sin(2 * 3.14159265 * 440 * i / rate));
@@ -52,6 +53,7 @@ protected:
         ASSERT_NE(audio, nullptr) << error;
         dir = testing::freshPictureDir("sounds");
         writeToneWav(dir + "/tone.wav");
+        writeToneWav(dir + "/long.wav", 100);
         std::ofstream(dir + "/damaged.ogg", std::ios::binary) << "OggS but nothing after it";
     }
 
@@ -85,6 +87,32 @@ TEST_F(MixerAudio, SoundsAndStreamsLoadPlayAndStop) {
     audio->resumeAll();
     audio->playStream(stream);  // plays again after a stop
     audio->stopAll();
+}
+
+TEST_F(MixerAudio, SuspendingHoldsWhatPlaysAndResumingLetsOnlyThatGoOn) {
+    const int sound = audio->loadSound(dir + "/long.wav");
+    const int stream = audio->loadStream(dir + "/long.wav");
+    ASSERT_GE(sound, 0);
+    ASSERT_GE(stream, 0);
+    audio->playSound(sound);
+    audio->playSound(sound);
+    audio->playStream(stream);
+    ASSERT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    audio->suspend();
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    audio->resume();
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+
+    // Nothing playing: a suspension has nothing to hold, and resuming starts nothing.
+    audio->stopAll();
+    audio->suspend();
+    audio->resume();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 TEST_F(MixerAudio, LoadingAFileAgainGivesTheSameHandle) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cursor_hider.h"
 #include "platform/fonts.h"
 #include "platform/window.h"
 
@@ -185,13 +186,13 @@ TEST_F(WindowInput, ASecondKeyEndsTheFirstKeysTouchAndStartsItsOwn) {
 }
 
 TEST_F(WindowInput, PanelKeysSwitchedOffGiveNothingAndLeaveTheMouseFree) {
-    window->setPanelKeys(false);
+    window->setArenaInPlay(false);
     key(SDL_KEYDOWN, SDL_SCANCODE_Q);
     mouseButton(SDL_MOUSEBUTTONDOWN, 480, 370);  // not kept out by the held key
     mouseButton(SDL_MOUSEBUTTONUP, 480, 370);
     key(SDL_KEYUP, SDL_SCANCODE_Q);
     expectEvents(poll(), {{TouchPhase::Began, 240, 160}, {TouchPhase::Ended, 240, 160}});
-    window->setPanelKeys(true);
+    window->setArenaInPlay(true);
     key(SDL_KEYDOWN, SDL_SCANCODE_E);
     key(SDL_KEYUP, SDL_SCANCODE_E);
     expectEvents(poll(), {{TouchPhase::Began, 458, 240, InputEvent::Kind::PanelKey},
@@ -207,6 +208,195 @@ TEST_F(WindowInput, HeldKeyKeepsMouseAndFingerOut) {
     key(SDL_KEYUP, SDL_SCANCODE_E);
     expectEvents(poll(), {{TouchPhase::Began, 458, 240, InputEvent::Kind::PanelKey},
                           {TouchPhase::Ended, 458, 240, InputEvent::Kind::PanelKey}});
+}
+
+TEST_F(WindowInput, EscIsTheBackButtonEverywhere) {
+    window->setArenaInPlay(false);  // unlike the panel keys, it acts on every screen
+    key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, true);  // held: one press
+    key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+    key(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK);
+    key(SDL_KEYUP, SDL_SCANCODE_AC_BACK);
+    expectEvents(
+        poll(), {{TouchPhase::Began, 0, 0, InputEvent::Kind::Back}, {TouchPhase::Began, 0, 0, InputEvent::Kind::Back}});
+}
+
+TEST_F(WindowInput, F11AndAltEnterSwitchDesktopFullscreen) {
+    EXPECT_FALSE(window->fullscreen());
+    key(SDL_KEYDOWN, SDL_SCANCODE_F11);
+    key(SDL_KEYUP, SDL_SCANCODE_F11);
+    expectEvents(poll(), {});
+    EXPECT_TRUE(window->fullscreen());
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    e.key.keysym.mod = KMOD_LALT;
+    e.key.state = SDL_PRESSED;
+    push(e);
+    expectEvents(poll(), {});
+    EXPECT_FALSE(window->fullscreen());
+    key(SDL_KEYDOWN, SDL_SCANCODE_RETURN);  // Enter alone does nothing
+    expectEvents(poll(), {});
+    EXPECT_FALSE(window->fullscreen());
+}
+
+TEST(WindowOpening, FullscreenFromTheStart) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    Fonts fonts;
+    std::string error;
+    ASSERT_TRUE(fonts.open(*Fonts::findBoldFont(), error)) << error;
+    WindowOptions options;
+    options.fullscreen = true;
+    auto window = GameWindow::open("driftblock test", DRIFTBLOCK_SOURCE_DIR "/assets", fonts, error, options);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_TRUE(window->fullscreen());
+    window->present(FrameContent{});
+}
+
+void windowEvent(Uint8 which) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = which;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+TEST_F(WindowInput, MinimisingOrLosingTheFocusSuspendsUntilBothAreBack) {
+    const auto suspend = InputEvent{TouchPhase::Began, 0, 0, InputEvent::Kind::Suspend};
+    const auto resume = InputEvent{TouchPhase::Began, 0, 0, InputEvent::Kind::Resume};
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    expectEvents(poll(), {suspend, resume});
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // still suspended: no second event
+    windowEvent(SDL_WINDOWEVENT_RESTORED);    // shown, but not focused yet
+    expectEvents(poll(), {suspend});
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    expectEvents(poll(), {resume});
+}
+
+// Controller events as SDL's game controller API delivers them.
+void controllerButton(Uint32 type, SDL_JoystickID which, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = which;
+    e.cbutton.button = button;
+    e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+void controllerAxis(SDL_JoystickID which, Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = which;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+struct ButtonCase {
+    const char* name;
+    Uint8 button;
+    float x, y;
+};
+
+class ControllerButtons : public WindowInput, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(ControllerButtons, PressTouchesItsPanelOnceUntilReleased) {
+    const ButtonCase& c = GetParam();
+    controllerButton(SDL_CONTROLLERBUTTONDOWN, 4, c.button);
+    controllerButton(SDL_CONTROLLERBUTTONUP, 4, c.button);
+    expectEvents(poll(), {{TouchPhase::Began, c.x, c.y, InputEvent::Kind::PanelKey},
+                          {TouchPhase::Ended, c.x, c.y, InputEvent::Kind::PanelKey}});
+    window->setArenaInPlay(false);
+    controllerButton(SDL_CONTROLLERBUTTONDOWN, 4, c.button);
+    controllerButton(SDL_CONTROLLERBUTTONUP, 4, c.button);
+    expectEvents(poll(), {});
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ControllerButtons,
+                         ::testing::Values(ButtonCase{"leftShoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 22, 240},
+                                           ButtonCase{"rightShoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 458, 240},
+                                           ButtonCase{"dpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT, 22, 80},
+                                           ButtonCase{"dpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 458, 80}),
+                         [](const ::testing::TestParamInfo<ButtonCase>& info) { return info.param.name; });
+
+TEST_F(WindowInput, ControllerBackAndStartAreTheBackButton) {
+    window->setArenaInPlay(false);
+    for (Uint8 button : {SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_START}) {
+        controllerButton(SDL_CONTROLLERBUTTONDOWN, 2, button);
+        controllerButton(SDL_CONTROLLERBUTTONUP, 2, button);
+    }
+    controllerButton(SDL_CONTROLLERBUTTONDOWN, 2, SDL_CONTROLLER_BUTTON_A);  // no meaning
+    controllerButton(SDL_CONTROLLERBUTTONUP, 2, SDL_CONTROLLER_BUTTON_A);
+    expectEvents(
+        poll(), {{TouchPhase::Began, 0, 0, InputEvent::Kind::Back}, {TouchPhase::Began, 0, 0, InputEvent::Kind::Back}});
+}
+
+TEST_F(WindowInput, TriggersAndTheLeftStickPushOncePerTravel) {
+    const auto key = InputEvent::Kind::PanelKey;
+    // A trigger creeping in: nothing until half way, then one press however far it goes, released
+    // only once it is back below a quarter.
+    for (Sint16 v : {4000, 12000, 17000, 30000, 32767, 12000, 16500, 9000, 7000, 0})
+        controllerAxis(1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, v);
+    controllerAxis(1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 20000);
+    controllerAxis(1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    expectEvents(poll(), {{TouchPhase::Began, 22, 240, key},
+                          {TouchPhase::Ended, 22, 240, key},
+                          {TouchPhase::Began, 458, 240, key},
+                          {TouchPhase::Ended, 458, 240, key}});
+    // The stick left, back through the middle and over to the right: two pushes.
+    for (Sint16 v : {-5000, -20000, -32768, -3000, 3000, 25000, 20000, 100})
+        controllerAxis(1, SDL_CONTROLLER_AXIS_LEFTX, v);
+    expectEvents(poll(), {{TouchPhase::Began, 22, 80, key},
+                          {TouchPhase::Ended, 22, 80, key},
+                          {TouchPhase::Began, 458, 80, key},
+                          {TouchPhase::Ended, 458, 80, key}});
+    // The stick up and down moves nothing.
+    controllerAxis(1, SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    controllerAxis(1, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    expectEvents(poll(), {});
+}
+
+TEST_F(WindowInput, AKeyAndAControllerShareTheOneFinger) {
+    const auto panel = InputEvent::Kind::PanelKey;
+    controllerButton(SDL_CONTROLLERBUTTONDOWN, 3, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    mouseButton(SDL_MOUSEBUTTONDOWN, 480, 370);  // kept out while the button is held
+    mouseButton(SDL_MOUSEBUTTONUP, 480, 370);
+    key(SDL_KEYDOWN, SDL_SCANCODE_D);  // a second press ends the first one's touch
+    controllerButton(SDL_CONTROLLERBUTTONUP, 3, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    key(SDL_KEYUP, SDL_SCANCODE_D);
+    expectEvents(poll(), {{TouchPhase::Began, 22, 240, panel},
+                          {TouchPhase::Ended, 22, 240, panel},
+                          {TouchPhase::Began, 458, 80, panel},
+                          {TouchPhase::Ended, 458, 80, panel}});
+}
+
+// A controller plugged in while the game runs, through SDL's own joystick and game controller
+// layers: SDL's virtual joystick stands in for the pad.
+TEST_F(WindowInput, AControllerPluggedInLaterPlaysAndUnpluggingItLiftsItsPress) {
+    // The dummy video driver gives no window the keyboard focus, and SDL drops pad events for an
+    // application without it unless told otherwise.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;  // button i is the pad's button i
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = "driftblock test pad";
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(device)) << "SDL maps its virtual pad as a game controller";
+    expectEvents(poll(), {});  // the window opens the pad it is told about
+
+    SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(pad, nullptr) << "the window opened the pad";
+    const auto key = InputEvent::Kind::PanelKey;
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_PRESSED), 0);
+    SDL_JoystickUpdate();
+    expectEvents(poll(), {{TouchPhase::Began, 458, 240, key}});
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
+    expectEvents(poll(), {{TouchPhase::Ended, 458, 240, key}});
 }
 
 TEST_F(WindowInput, ClosingTheWindowEndsPolling) {
@@ -225,6 +415,53 @@ TEST_F(WindowInput, PresentsAFrameWithNoView) {
     window->present(FrameContent{});
     std::vector<InputEvent> events;
     EXPECT_TRUE(window->poll(events));
+}
+
+// The cursor during play: hidden over the content area after a second at rest, shown at once on
+// motion and whenever the arena is not in play.
+TEST(CursorHiding, HidesOverTheArenaAfterASecondAtRest) {
+    struct Step {
+        const char* what;
+        enum { Play, Menu, Move, MoveOut, Look } action;
+        uint32_t ms;
+        bool visible;
+    };
+    const Step steps[] = {
+        {"outside play it shows", Step::Look, 5000, true},
+        {"play starts", Step::Play, 10000, true},
+        {"just under a second at rest", Step::Look, 10999, true},
+        {"a second at rest", Step::Look, 11000, false},
+        {"the mouse moves", Step::Move, 11500, true},
+        {"resting again", Step::Look, 12499, true},
+        {"hidden again", Step::Look, 12500, false},
+        {"moved into the band outside the content", Step::MoveOut, 13000, true},
+        {"resting there", Step::Look, 20000, true},
+        {"back over the content", Step::Move, 20000, true},
+        {"at rest over the content", Step::Look, 21000, false},
+        {"another screen", Step::Menu, 21000, true},
+        {"long at rest on it", Step::Look, 60000, true},
+        {"play again: the second starts over", Step::Play, 60000, true},
+        {"hidden", Step::Look, 61000, false},
+    };
+    CursorHider cursor;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        switch (step.action) {
+            case Step::Play: cursor.setInPlay(true, step.ms); break;
+            case Step::Menu: cursor.setInPlay(false, step.ms); break;
+            case Step::Move: cursor.moved(step.ms, true); break;
+            case Step::MoveOut: cursor.moved(step.ms, false); break;
+            case Step::Look: break;
+        }
+        EXPECT_EQ(cursor.visible(step.ms), step.visible);
+    }
+}
+
+TEST(CursorHiding, SurvivesTheMillisecondCounterWrapping) {
+    CursorHider cursor;
+    cursor.setInPlay(true, 0xFFFFFF00u);
+    EXPECT_TRUE(cursor.visible(0x100u));  // 512 ms later, across the wrap
+    EXPECT_FALSE(cursor.visible(0x300u));
 }
 
 }  // namespace
