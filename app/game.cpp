@@ -97,8 +97,12 @@ bool Game::startUp(std::string& error) {
         // A frame must never wait for the disk: statistics are saved on a thread of their own.
         // (Headless runs have no frame to keep, and keep every write on the one thread.)
         if (!options_.documentsInMemory) saveWriter_ = std::make_unique<SaveWriter>(*documents_);
-        std::string audioError;
-        backend = makeMixerAudio(audioError);  // no sound card: play on silently
+        // The sound device opens beside the first frames, not before them; no sound card: play
+        // on silently.
+        backend = makeOpeningAudio([] {
+            std::string audioError;
+            return makeMixerAudio(audioError);
+        });
     }
     if (!backend) backend = makeSilentAudio();
     audio_ = std::make_unique<Audio>(std::move(backend), assetDir_, &trace_);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ public:
 
 /// A backend that plays nothing and whose every operation succeeds.
 std::unique_ptr<AudioBackend> makeSilentAudio();
+
+/// A backend that opens the real one (open() runs on a thread of its own), so that start-up never
+/// waits for the sound device: opening one can take a tenth of a second, more on a machine without
+/// a sound card. Until it is open nothing sounds and every rewind succeeds; sounds loaded meanwhile
+/// are loaded into it once it is. When open() gives null the game plays on silently.
+std::unique_ptr<AudioBackend> makeOpeningAudio(std::function<std::unique_ptr<AudioBackend>()> open);
 
 /// The game's audio: short sounds and streams, each played once. Every call is traced, so a
 /// headless run shows exactly what a window run would have played.

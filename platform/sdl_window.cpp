@@ -2,9 +2,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -97,6 +100,58 @@ uint32_t contentFormat(SDL_Window* window, SDL_Renderer* renderer) {
     return SDL_PIXELFORMAT_ARGB8888;
 }
 
+// GL drivers that draw on the CPU. Through them every copy costs a GL call and a CPU raster as
+// well; SDL's own software renderer does the same work directly (an idle menu cost 29% of a core
+// against 63% through Mesa's llvmpipe here, play 26% against 35%).
+bool isSoftwareRasteriser(const char* glRenderer) {
+    if (!glRenderer) return false;
+    std::string name(glRenderer);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
+        if (name.find(word) != std::string::npos) return true;
+    return false;
+}
+
+// Without a graphics device node every GL driver is a software one, and making a GL context to
+// find that out costs a tenth of a second at start-up.
+bool mayHaveGraphicsDevice() {
+#ifdef __linux__
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+// The cheapest renderer that draws the game: an accelerated one where it is really a graphics
+// device, else SDL's software renderer. A renderer named in SDL_RENDER_DRIVER is taken as asked.
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    const Uint32 software = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && *asked) {
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE)) return renderer;
+        return SDL_CreateRenderer(window, -1, software);
+    }
+    if (!mayHaveGraphicsDevice()) return SDL_CreateRenderer(window, -1, software);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    SDL_RendererInfo info;
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && std::strncmp(info.name, "opengl", 6) == 0) {
+        // The GL renderers leave their context current, so the driver can be asked its name.
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int glRendererName = 0x1F01;  // GL_RENDERER
+        const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        if (getString && isSoftwareRasteriser(reinterpret_cast<const char*>(getString(glRendererName)))) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
+    return renderer ? renderer : SDL_CreateRenderer(window, -1, software);
+}
+
 class SdlWindow : public GameWindow {
 public:
     SdlWindow(std::string assetDir, const Fonts& fonts) : assetDir_(std::move(assetDir)), fonts_(fonts) {}
@@ -137,8 +192,7 @@ public:
         setIcon();
         SDL_SetWindowMinimumSize(window_, static_cast<int>(Letterbox::contentWidth) / 2,
                                  static_cast<int>(Letterbox::contentHeight) / 2);
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        renderer_ = createRenderer(window_);
         if (!renderer_) {
             error = std::string("cannot create a renderer: ") + SDL_GetError();
             return false;
