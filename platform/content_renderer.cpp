@@ -18,6 +18,8 @@ namespace drift {
 
 namespace {
 constexpr const char* bannerFile = "adBanner.png";
+static_assert(AdClient::bannerHeight <= Letterbox::bannerBand,
+              "the letterbox keeps room below the content for the banner");
 constexpr const char* interstitialFile = "adInterstitial.png";
 constexpr float pi = 3.14159265f;
 // A prepared picture left unused this many frames (three seconds) is let go, so objects that keep
@@ -537,19 +539,21 @@ void ContentRenderer::drawLetterboxed(SDL_Texture* content, const FrameContent& 
 
     if (frame.ads && frame.ads->bannerShown()) {
         if (image(bannerFile)) {
-            // The visible screen starts at the window's top edge, not at the content area's. The
-            // edges are rounded to whole pixels so a banner placed at the visible height minus its
-            // own height ends exactly on the window's last row.
-            const float top = frame.ads->bannerY() * box.scale;
+            // The menu places the banner across the bottom edge of the visible screen; it stays on
+            // that edge, placed anew for the window's size in every frame, so a resize never leaves
+            // it where the content now is. The letterbox keeps a band of the banner's height free
+            // below the content, so there it covers nothing of it. Its edges are rounded to whole
+            // pixels so that it ends exactly on the window's last row. It lies outside the content
+            // area, and so outside the fade, which darkens the content alone.
+            const int height = std::max(outputHeight, 1);
             const int width = static_cast<int>(std::lround(AdClient::bannerWidth * box.scale));
-            const int topRow = static_cast<int>(std::lround(top));
-            const int bottomRow = static_cast<int>(std::lround(top + AdClient::bannerHeight * box.scale));
-            // A window made smaller after the banner was placed would push it out of sight; it
-            // then sits on the window's bottom edge instead.
-            const int lift = std::max(bottomRow - std::max(outputHeight, 1), 0);
+            // Where rounding left the band a pixel short, the banner is a pixel shorter, never on
+            // the content.
+            const int bannerRows = std::min(static_cast<int>(std::lround(AdClient::bannerHeight * box.scale)),
+                                            height - box.y - box.height);
             const SDL_FRect place{static_cast<float>((std::max(outputWidth, 1) - width) / 2),
-                                  static_cast<float>(topRow - lift), static_cast<float>(width),
-                                  static_cast<float>(bottomRow - topRow)};
+                                  static_cast<float>(height - bannerRows), static_cast<float>(width),
+                                  static_cast<float>(bannerRows)};
             drawPicture(bannerFile, place, 0);
         }
     }

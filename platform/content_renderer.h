@@ -53,10 +53,9 @@ public:
 
     /// Draws the whole window picture into the renderer's current target of outputWidth x
     /// outputHeight pixels: black bands, the content texture copied once into the letterboxed
-    /// rectangle, and the banner if it is shown, centred horizontally with its top edge at the
-    /// banner's y (content units from the top of the visible screen), lifted back into the window
-    /// when that would put it below the bottom edge. The content texture is opaque, so it is set to
-    /// copy without blending.
+    /// rectangle, and the banner if it is shown, centred horizontally on the window's bottom edge
+    /// (where the menu places it), in the band that the letterbox keeps free below the content.
+    /// The content texture is opaque, so it is set to copy without blending.
     void drawLetterboxed(SDL_Texture* content, const FrameContent& frame, int outputWidth, int outputHeight);
 
     /// The image file under the asset directory as a texture, loaded on first use; null when it

@@ -11,11 +11,14 @@ Letterbox letterboxFor(int windowWidth, int windowHeight) {
     const int w = std::max(windowWidth, 1);
     const int h = std::max(windowHeight, 1);
     Letterbox box;
-    box.scale = std::min(w / Letterbox::contentWidth, h / Letterbox::contentHeight);
+    box.scale = std::min(w / Letterbox::contentWidth, h / (Letterbox::contentHeight + Letterbox::bannerBand));
     box.width = std::clamp(static_cast<int>(std::lround(Letterbox::contentWidth * box.scale)), 1, w);
     box.height = std::clamp(static_cast<int>(std::lround(Letterbox::contentHeight * box.scale)), 1, h);
     box.x = (w - box.width) / 2;
-    box.y = (h - box.height) / 2;
+    // Centred where the band below is wide enough anyway; otherwise raised until it is. (Rounding
+    // the content's height to whole pixels can leave the band one pixel short of its exact height.)
+    const int band = static_cast<int>(std::lround(Letterbox::bannerBand * box.scale));
+    box.y = std::max(std::min((h - box.height) / 2, h - box.height - band), 0);
     return box;
 }
 

@@ -3,12 +3,16 @@
 namespace drift {
 
 /// Where the 480 x 320 content area lands in a window: a rectangle in whole window pixels that
-/// keeps the content's proportions, fits the window whole and is centred in it. What lies outside
-/// it are the black bands.
+/// keeps the content's proportions and fits the window whole, centred across, with a band at least
+/// bannerBand content units high always left free below it for the banner advert, so that the
+/// banner never covers a button or the arena in any window shape. It is centred from top to bottom
+/// too where the window is tall enough for that. What lies outside it are the black bands.
 struct Letterbox {
     /// Size of the content area in content units.
     static constexpr float contentWidth = 480;
     static constexpr float contentHeight = 320;
+    /// Height of the band kept free below the content area, in content units: the banner's own.
+    static constexpr float bannerBand = 25;
 
     int x = 0, y = 0;           ///< top-left corner of the content area, window pixels
     int width = 0, height = 0;  ///< size of the content area, window pixels
@@ -20,8 +24,9 @@ struct ContentPoint {
     float x = 0, y = 0;
 };
 
-/// The letterbox for a window of the given size in pixels. Sizes below one pixel count as one, so
-/// a minimised window still gives a usable (tiny) letterbox and no division by zero.
+/// The letterbox for a window of the given size in pixels: the content area with the banner's band
+/// below it, scaled to fit. Sizes below one pixel count as one, so a minimised window still gives a
+/// usable (tiny) letterbox and no division by zero.
 Letterbox letterboxFor(int windowWidth, int windowHeight);
 
 /// Height of the visible screen in content units: the window's height over the letterbox scale.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/ad_client.h"
 #include "platform/content_renderer.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
+#include "platform/letterbox.h"
 #include "platform/timers.h"
 #include "platform/virtual_clock.h"
 #include "platform/window.h"
@@ -131,21 +133,53 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Taller than 3:2: bands above and below, the banner in the lower band (y 690..740, x 240..720).
         WindowPictureCase{960, 740, {480, 25}, {480, 370}, {480, 715}, {200, 715}, black, {200, 250}},
-        // Wider than 3:2: bands left and right, the banner over the content's bottom
-        // (y 461..500, x 312..688).
-        WindowPictureCase{1000, 500, {60, 250}, {500, 250}, {500, 480}, {250, 480}, blue, {281, 156}},
+        // Wider than 3:2: bands left and right, the content raised to the top to leave the banner's
+        // band free below it (content x 152..848, y 0..464; banner y 464..500, x 326..674).
+        WindowPictureCase{1000, 500, {60, 250}, {500, 250}, {500, 480}, {250, 480}, black, {297, 145}},
         // Portrait: the banner at the window's bottom, far below the content (y 584..600, x 75..225).
         WindowPictureCase{300, 600, {150, 100}, {150, 300}, {150, 595}, {30, 595}, black, {62, 262}}));
 
-TEST_F(LetterboxedDrawing, BannerPlacedForATallerWindowStaysInsideASmallerOne) {
-    // Placed at the bottom of the default 960 x 740 window, then drawn into a 1000 x 500 one
-    // (scale 1.5625): at y 345 it would start at row 539, below the window.
+// The banner as the menu places it, on the bottom edge of the visible screen, for one window size;
+// then the window takes other shapes. In none of them may it cover any pixel of the content area,
+// and it must stay whole on the window's bottom edge.
+TEST_F(LetterboxedDrawing, BannerStaysOnTheBottomEdgeAndOffTheContentInEveryWindowShape) {
+    showBanner(visibleHeightFor(defaultWindowWidth, defaultWindowHeight) - ads.height());
+    struct Shape {
+        int width, height;
+    };
+    const Shape shapes[] = {{960, 740}, {960, 640}, {1000, 500}, {1920, 1080}, {2560, 1080}, {1200, 300},
+                            {300, 600}, {240, 160}, {800, 800},  {1280, 720},  {1024, 768},  {961, 641}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        const Picture picture = draw(frame(), shape.width, shape.height);
+        ASSERT_TRUE(picture.valid());
+        const Letterbox box = letterboxFor(shape.width, shape.height);
+        int covered = 0, bannerPixels = 0;
+        for (int y = 0; y < shape.height; ++y)
+            for (int x = 0; x < shape.width; ++x) {
+                const bool banner = near(picture.at(x, y), bannerColour, 6);
+                bannerPixels += banner;
+                if (banner && x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height) ++covered;
+            }
+        EXPECT_EQ(covered, 0) << "banner pixels over the content area";
+        const int bannerWidth = static_cast<int>(std::lround(AdClient::bannerWidth * box.scale));
+        const int bannerRows = static_cast<int>(std::lround(AdClient::bannerHeight * box.scale));
+        EXPECT_NEAR(bannerPixels, bannerWidth * bannerRows, bannerWidth + bannerRows) << "the banner is whole";
+        EXPECT_COLOUR_AT(picture, (Point{shape.width / 2, shape.height - 1}), bannerColour);
+        // The content area itself is all there: its corners show the background.
+        EXPECT_COLOUR_AT(picture, (Point{box.x + 1, box.y + 1}), blue);
+        EXPECT_COLOUR_AT(picture, (Point{box.x + box.width - 2, box.y + box.height - 2}), blue);
+    }
+}
+
+TEST_F(LetterboxedDrawing, TheFadeDarkensTheContentAndNeverTheBanner) {
     showBanner(345);
-    const Picture picture = draw(frame(), 1000, 500);
+    FrameContent fading = frame();
+    fading.fadeDarkness = 1;
+    const Picture picture = draw(fading, 960, 740);
     ASSERT_TRUE(picture.valid());
-    EXPECT_COLOUR_AT(picture, (Point{500, 499}), bannerColour);
-    EXPECT_COLOUR_AT(picture, (Point{500, 462}), bannerColour);
-    EXPECT_COLOUR_AT(picture, (Point{500, 458}), blue);
+    EXPECT_COLOUR_AT(picture, (Point{480, 370}), black);
+    EXPECT_COLOUR_AT(picture, (Point{480, 715}), bannerColour);
 }
 
 }  // namespace
