@@ -35,14 +35,13 @@ protected:
         std::ofstream(top_ / "play.input") << "# PLAY, then the block falls into the bottom wall\n500 tap 100 174\n";
     }
 
-    // One headless attempt by the installed program, with the per-user folders inside the test's own.
+    // One headless attempt by the installed program, with the per-user data folder inside the test's own.
     ProgramResult play(const fs::path& prefix, const std::string& label) {
-        return runCommand(
-            (prefix / "bin" / "driftblock").string(),
-            {"--headless", "--until", "7000", "--input", (top_ / "play.input").string(), "--trace",
-             (top_ / (label + ".jsonl")).string()},
-            (top_ / (label + ".out")).string(),
-            {"DRIFTBLOCK_ROOT=", "HOME=" + (top_ / "home").string(), "XDG_DATA_HOME=" + (top_ / "data").string()});
+        return runCommand((prefix / "bin" / "driftblock").string(),
+                          {"--headless", "--until", "7000", "--input", (top_ / "play.input").string(), "--trace",
+                           (top_ / (label + ".jsonl")).string()},
+                          (top_ / (label + ".out")).string(),
+                          {"DRIFTBLOCK_ROOT=", "XDG_DATA_HOME=" + (top_ / "data").string()});
     }
 
     fs::path top_;
