@@ -1,17 +1,44 @@
 #!/usr/bin/env bash
-# Sets up everything that is missing, builds and runs every test: once in an optimised build and
-# once more with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The one test command. Installs what is missing, checks the layout of the sources, then builds and
+# runs every test twice, both times with warnings as errors: with GCC in an optimised build, and
+# with Clang under AddressSanitizer and UndefinedBehaviorSanitizer. Each stage prints one header
+# line and how long it took; the first failing stage stops the run and is named at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install_deps.sh
 jobs="$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DDRIFTBLOCK_BENCH=ON >/dev/null
-cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
-tools/check_package.sh build  # the Debian package: contents, one attempt from an unpacked tree, lintian
+current_stage=""
+trap 'rc=$?; if [ $rc -ne 0 ] && [ -n "$current_stage" ]; then echo "=== FAILED: $current_stage" >&2; fi' EXIT
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DDRIFTBLOCK_SANITIZE=ON -DBUILD_TESTING=ON -DDRIFTBLOCK_BENCH=OFF >/dev/null
-cmake --build build-sanitize -j"$jobs"
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+# stage NAME COMMAND [ARGS...]: runs one stage under a header line.
+stage() {
+    current_stage="$1"
+    shift
+    echo "=== $current_stage"
+    local start=$SECONDS
+    "$@"
+    echo "=== $current_stage: ok in $((SECONDS - start)) s"
+    current_stage=""
+}
+
+# build_and_test DIR CMAKE-OPTIONS...: configures DIR with the tests and warnings as errors, builds
+# it and runs the whole suite there.
+build_and_test() {
+    local dir="$1"
+    shift
+    cmake -S . -B "$dir" -DBUILD_TESTING=ON -DDRIFTBLOCK_WERROR=ON "$@" >/dev/null
+    cmake --build "$dir" -j"$jobs"
+    (cd "$dir" && ctest --output-on-failure -j"$jobs")
+}
+
+stage "install deps" tools/install_deps.sh
+stage "format check" tools/check_format.sh
+stage "GCC build and tests" build_and_test build -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DDRIFTBLOCK_BENCH=ON
+stage "Clang ASan+UBSan build and tests" build_and_test build-clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=Debug -DDRIFTBLOCK_SANITIZE=ON -DDRIFTBLOCK_BENCH=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+
+# further stages: one line each, `stage "what it checks" path/to/script.sh`
+stage "Debian package" tools/check_package.sh build  # contents, one attempt from an unpacked tree, lintian
