@@ -14,6 +14,7 @@
 #include "level/layout_checker.h"
 #include "level/layout_loader.h"
 #include "level/trigger_table.h"
+#include "tests/support/scratch_dir.h"
 
 namespace drift {
 namespace {
@@ -52,7 +53,7 @@ bool anyContains(const std::vector<std::string>& messages, const std::vector<std
 }
 
 std::filesystem::path tempFolder() {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "driftblock_layout_test";
+    const std::filesystem::path folder = drift::testing::scratchRoot() / "layout_test";
     std::filesystem::create_directories(folder);
     return folder;
 }

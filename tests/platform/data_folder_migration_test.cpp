@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/data_folder_migration.h"
+#include "tests/support/scratch_dir.h"
 
 namespace drift {
 namespace {
@@ -20,7 +21,7 @@ fs::path freshDir(const std::string& label = "") {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name() + label;
     for (char& c : name)
         if (c == '/') c = '_';
-    const fs::path dir = fs::path(::testing::TempDir()) / "driftblock_data_folder" / name;
+    const fs::path dir = drift::testing::scratchRoot() / "data_folder" / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/scratch_dir.h"
+
 namespace drift::testing {
 
 struct Rgb {
@@ -26,7 +28,7 @@ inline std::string freshPictureDir(const std::string& label) {
                        "_" + label + "_" + std::to_string(counter++);
     for (char& c : name)
         if (c == '/') c = '_';
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "driftblock_pictures" / name;
+    const std::filesystem::path dir = drift::testing::scratchRoot() / "pictures" / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

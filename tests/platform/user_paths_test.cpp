@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/user_paths.h"
+#include "tests/support/scratch_dir.h"
 
 namespace drift {
 namespace {
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 fs::path freshDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = fs::path(::testing::TempDir()) / "driftblock_user_paths" / info->name();
+    const fs::path dir = drift::testing::scratchRoot() / "user_paths" / info->name();
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/whole_file.h"
+#include "tests/support/scratch_dir.h"
 
 namespace drift {
 namespace {
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 fs::path freshDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = fs::path(::testing::TempDir()) / "driftblock_whole_file" / info->name();
+    const fs::path dir = drift::testing::scratchRoot() / "whole_file" / info->name();
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

@@ -21,6 +21,7 @@
 #include "platform/trace.h"
 #include "platform/virtual_clock.h"
 #include "tests/support/ordinary_user.h"
+#include "tests/support/scratch_dir.h"
 
 namespace drift {
 namespace {
@@ -33,7 +34,7 @@ fs::path freshDir() {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    const fs::path dir = fs::path(::testing::TempDir()) / "driftblock_documents" / name;
+    const fs::path dir = drift::testing::scratchRoot() / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

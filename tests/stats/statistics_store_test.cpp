@@ -15,6 +15,7 @@
 #include "stats/statistics_files.h"
 #include "stats/statistics_store.h"
 #include "tests/support/ordinary_user.h"
+#include "tests/support/scratch_dir.h"
 
 namespace drift {
 
@@ -33,7 +34,7 @@ fs::path freshDir() {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    const fs::path dir = fs::path(::testing::TempDir()) / "driftblock_statistics" / name;
+    const fs::path dir = drift::testing::scratchRoot() / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

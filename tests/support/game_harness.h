@@ -15,6 +15,7 @@
 
 #include "app/game.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/scratch_dir.h"
 
 namespace drift::testing {
 
@@ -25,7 +26,7 @@ inline std::string freshDir(const std::string& label) {
                        "_" + label + "_" + std::to_string(counter++);
     for (char& c : name)
         if (c == '/') c = '_';
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "driftblock" / name;
+    const std::filesystem::path dir = scratchRoot() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
