@@ -4,6 +4,7 @@
 // side on one machine, from two builds or two checkouts, never write into each other's files.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,6 +23,9 @@ inline const std::filesystem::path& scratchRoot() {
             if (::mkdtemp(pattern.data()) == nullptr)
                 throw std::runtime_error("cannot make a scratch directory like " + pattern);
             path = pattern;
+            // Open to others for reading and traversal, like the temporary directory itself: some
+            // tests run their checks as an ordinary user inside a directory of their own.
+            ::chmod(pattern.c_str(), 0755);
         }
         Root(const Root&) = delete;
         Root& operator=(const Root&) = delete;
