@@ -25,6 +25,7 @@
 #include "platform/save_writer.h"
 #include "platform/trace.h"
 #include "platform/virtual_clock.h"
+#include "tests/support/scratch_dir.h"
 
 namespace drift {
 namespace {
@@ -33,8 +34,8 @@ namespace fs = std::filesystem;
 
 fs::path freshDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = fs::path(::testing::TempDir()) / "driftblock_save_writer" /
-                         (std::string(info->name()) + "_" + info->test_suite_name());
+    const fs::path dir =
+        drift::testing::scratchRoot() / "save_writer" / (std::string(info->name()) + "_" + info->test_suite_name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
