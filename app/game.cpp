@@ -115,9 +115,16 @@ bool Game::startUp(std::string& error) {
     ads_ = std::make_unique<AdClient>(timers_, clock_, &trace_);
     // The shipped settings, then the player's own where present. With no settings at all the
     // advert client reports a failed start-up and the menu simply shows no adverts.
-    AdSettings adSettings = loadAdSettings(assetDir_ + "/adSettings.json", AdSettings{});
-    if (!dataDir.empty() && !options_.documentsInMemory)
-        adSettings = loadAdSettings(dataDir + "/adSettings.json", adSettings);
+    // A settings file that cannot be used is said on standard error and left out: adverts are no
+    // reason to stop the game.
+    std::string settingsProblem;
+    AdSettings adSettings = loadAdSettings(assetDir_ + "/adSettings.json", AdSettings{}, &settingsProblem);
+    if (!settingsProblem.empty()) std::fprintf(stderr, "driftblock: %s\n", settingsProblem.c_str());
+    if (!dataDir.empty() && !options_.documentsInMemory) {
+        settingsProblem.clear();
+        adSettings = loadAdSettings(dataDir + "/adSettings.json", adSettings, &settingsProblem);
+        if (!settingsProblem.empty()) std::fprintf(stderr, "driftblock: %s\n", settingsProblem.c_str());
+    }
 
     director_ = std::make_unique<Director>();
     GameWindow* window = window_.get();
@@ -338,8 +345,11 @@ int Game::run() {
     }
     director_->shutdown();
     trace_.emit("quit");
-    trace_.flush();
-    return 0;
+    // The run itself went as it should, but a trace or record that is missing part of it must not
+    // pass for a whole one: each said what failed when it failed.
+    const bool traceWhole = trace_.flush();
+    const bool recordWhole = recorder_.close();
+    return traceWhole && recordWhole ? 0 : 1;
 }
 
 }  // namespace drift

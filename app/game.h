@@ -56,7 +56,8 @@ public:
     /// Loads and checks everything start-up needs and shows the menu. False, with a message that
     /// names what is missing, when the game cannot start.
     bool startUp(std::string& error);
-    /// Runs frames until the window is closed or the --until time is reached. Returns the exit code.
+    /// Runs frames until the window is closed or the --until time is reached. Returns the exit code:
+    /// 0, or 1 when the trace or the record file could not be written whole.
     int run();
     /// Runs one frame.
     void frame();

@@ -2,13 +2,12 @@
 
 #include <climits>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "level/layout_checker.h"
+#include "platform/whole_file.h"
 
 namespace drift {
 
@@ -23,7 +22,8 @@ public:
     RecordReader(const std::string& path, std::size_t index, const json& record)
         : path_(path), index_(index), record_(record) {}
 
-    void setName(const std::string& name) { name_ = name; }
+    // Messages quote only a short piece of what the file holds.
+    void setName(const std::string& name) { name_ = quotePiece(name); }
 
     [[noreturn]] void fail(const std::string& field, const std::string& problem) const {
         std::string where = path_ + ": record " + std::to_string(index_);
@@ -84,7 +84,7 @@ public:
             if (text == word) return text;
             list += std::string(list.empty() ? "" : ", ") + "\"" + word + "\"";
         }
-        fail(field, "is \"" + text + "\", expected one of " + list);
+        fail(field, "is \"" + quotePiece(text) + "\", expected one of " + list);
     }
 
 private:
@@ -98,6 +98,26 @@ private:
     const json& record_;
     std::string name_;
 };
+
+// The byte at which brackets outside strings first nest deeper than maxLayoutDepth, if they do.
+std::optional<std::size_t> tooDeepAt(const std::string& content) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        const char c = content[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxLayoutDepth) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
 
 LevelRecord readRecord(const std::string& path, std::size_t index, const json& value) {
     if (!value.is_object())
@@ -128,20 +148,28 @@ LevelRecord readRecord(const std::string& path, std::size_t index, const json& v
 }  // namespace
 
 std::vector<LevelRecord> readLayoutRecords(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) throw LayoutError(path + ": is a directory, not a layout file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LayoutError(path + ": cannot open the layout file");
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw LayoutError(path + ": cannot read the layout file");
+    const WholeFile file = readWholeFile(path, maxLayoutBytes);
+    if (file.status == WholeFile::Status::Missing)
+        throw LayoutError(path + ": cannot open the layout file: no such file");
+    if (file.status == WholeFile::Status::Failed)
+        throw LayoutError(path + ": cannot read the layout file: " + file.error);
+    return parseLayoutRecords(file.text, path);
+}
+
+std::vector<LevelRecord> parseLayoutRecords(const std::string& content, const std::string& path) {
+    // The parser builds a value for every bracket it opens: deep nesting would take memory and
+    // time out of all proportion to the file, so it is refused before parsing.
+    if (const std::optional<std::size_t> at = tooDeepAt(content))
+        throw LayoutError(path + ": nested more than " + std::to_string(maxLayoutDepth) + " deep at byte " +
+                          std::to_string(*at));
 
     json document;
     try {
         document = json::parse(content);
     } catch (const json::parse_error& e) {
-        throw LayoutError(path + ": invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+        throw LayoutError(path + ": invalid JSON at byte " + std::to_string(e.byte) + ": " + quotePiece(e.what(), 200));
     } catch (const json::exception& e) {
-        throw LayoutError(path + ": invalid JSON: " + e.what());
+        throw LayoutError(path + ": invalid JSON: " + quotePiece(e.what(), 200));
     }
     if (!document.is_array())
         throw LayoutError(path + ": the layout must be a JSON array of records, not " +

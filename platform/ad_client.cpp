@@ -1,12 +1,11 @@
 #include "platform/ad_client.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/timers.h"
 #include "platform/trace.h"
 #include "platform/virtual_clock.h"
+#include "platform/whole_file.h"
 
 namespace drift {
 
@@ -16,20 +15,46 @@ const char* kindName(AdKind kind) {
 }
 }  // namespace
 
-AdSettings loadAdSettings(const std::string& file, const AdSettings& defaults) {
+AdSettings parseAdSettings(const std::string& text, const std::string& name, const AdSettings& defaults,
+                           std::string* problem) {
     AdSettings settings = defaults;
-    std::ifstream in(file);
-    if (!in) return settings;
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (!json.is_object()) return settings;
+    auto say = [&](const std::string& what) {
+        if (problem && problem->empty()) *problem = name + ": " + what + "; the advert settings there are not used";
+    };
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        say("invalid JSON at byte " + std::to_string(e.byte));
+        return settings;
+    } catch (const nlohmann::json::exception&) {
+        say("invalid JSON");
+        return settings;
+    }
+    if (!json.is_object()) {
+        say(std::string("must hold a JSON object, not ") + json.type_name());
+        return settings;
+    }
     auto take = [&](const char* key, std::string& into) {
         auto it = json.find(key);
-        if (it != json.end() && it->is_string()) into = it->get<std::string>();
+        if (it == json.end()) return;
+        if (it->is_string()) into = it->get<std::string>();
+        else if (problem && problem->empty()) *problem = name + ": \"" + key + "\" must be a string; it is left out";
     };
     take("applicationId", settings.applicationId);
     take("interstitialUnitId", settings.interstitialUnitId);
     take("bannerUnitId", settings.bannerUnitId);
     return settings;
+}
+
+AdSettings loadAdSettings(const std::string& file, const AdSettings& defaults, std::string* problem) {
+    const WholeFile whole = readWholeFile(file, maxAdSettingsBytes);
+    if (whole.status == WholeFile::Status::Missing) return defaults;
+    if (whole.status == WholeFile::Status::Failed) {
+        if (problem) *problem = "cannot read the advert settings " + file + " (" + whole.error + "); they are not used";
+        return defaults;
+    }
+    return parseAdSettings(whole.text, file, defaults, problem);
 }
 
 AdClient::AdClient(Timers& timers, const VirtualClock& clock, Trace* trace)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,9 +26,20 @@ struct AdSettings {
     std::string bannerUnitId;
 };
 
+/// The largest settings file read, in bytes: the three settings take well under a kilobyte.
+inline constexpr std::size_t maxAdSettingsBytes = 64 * 1024;
+
 /// Reads the settings from `file` (JSON with the keys "applicationId", "interstitialUnitId" and
-/// "bannerUnitId"); keys that are missing or not strings keep the values of `defaults`.
-AdSettings loadAdSettings(const std::string& file, const AdSettings& defaults);
+/// "bannerUnitId"); keys that are missing or not strings keep the values of `defaults`. Only a
+/// regular file of at most maxAdSettingsBytes is read, so a directory, FIFO or device in its place
+/// can neither stop nor hang start-up. A missing file is not a problem; for anything else that
+/// keeps a setting from being read, problem (when given) receives one line naming the file and why.
+AdSettings loadAdSettings(const std::string& file, const AdSettings& defaults, std::string* problem = nullptr);
+
+/// The settings held by the text of a settings file, over `defaults` as loadAdSettings does; name
+/// stands for the file in the problem line.
+AdSettings parseAdSettings(const std::string& text, const std::string& name, const AdSettings& defaults,
+                           std::string* problem = nullptr);
 
 /// A local stand-in for an advertising service (there is no network here): it "fetches" our own
 /// banner and interstitial images, and delivers its events to the handler through timers on the

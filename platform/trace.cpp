@@ -1,5 +1,8 @@
 #include "platform/trace.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace drift {
 
 Trace::~Trace() {
@@ -7,7 +10,15 @@ Trace::~Trace() {
     if (ownsFile_ && out_) std::fclose(out_);
 }
 
+void Trace::failed() {
+    if (!error_.empty()) return;
+    error_ = std::string("cannot write the trace to ") + (path_ == "-" ? "standard output" : path_) + ": " +
+             std::strerror(errno ? errno : EIO);
+    std::fprintf(stderr, "driftblock: %s\n", error_.c_str());
+}
+
 bool Trace::open(const std::string& path) {
+    path_ = path;
     if (path == "-") {
         out_ = stdout;
         ownsFile_ = false;
@@ -26,12 +37,12 @@ void Trace::emit(const char* ev, nlohmann::json fields) {
     if (fields.is_object())
         for (auto& [key, value] : fields.items()) line[key] = value;
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::fputs(text.c_str(), out_);
-    std::fputc('\n', out_);
+    if (std::fputs(text.c_str(), out_) == EOF || std::fputc('\n', out_) == EOF) failed();
 }
 
-void Trace::flush() {
-    if (out_) std::fflush(out_);
+bool Trace::flush() {
+    if (out_ && (std::fflush(out_) != 0 || std::ferror(out_))) failed();
+    return error_.empty();
 }
 
 }  // namespace drift

@@ -19,14 +19,22 @@ public:
 
     /// Opens the trace file; "-" means standard output. Returns false when it cannot be opened.
     bool open(const std::string& path);
+    /// Why the trace is incomplete, once a write to it failed ("" while all is well). The first
+    /// failure is said on standard error; the game plays on.
+    const std::string& error() const { return error_; }
     bool enabled() const { return out_ != nullptr; }
 
     /// Writes one event; fields holds the event's own fields (an object, or null for none).
     void emit(const char* ev, nlohmann::json fields = nullptr);
-    void flush();
+    /// Hands everything written so far to the file; false when the trace is incomplete.
+    bool flush();
 
 private:
+    void failed();
+
     const VirtualClock& clock_;
+    std::string path_;
+    std::string error_;
     std::FILE* out_ = nullptr;
     bool ownsFile_ = false;
 };
