@@ -48,28 +48,26 @@ const std::string hugeLine = "1 tap 1 " + std::string(10 * 1024 * 1024, '7');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadScriptLine,
-    ::testing::Values(BadLine{"timeTooLargeForAnInteger", "1e20 tap 100 174", "MS must be a whole number"},
-                      BadLine{"timeWithExponent", "1e3 tap 100 174", "MS must be a whole number"},
-                      BadLine{"hexTime", "0x10 tap 100 174", "MS must be a whole number"},
-                      BadLine{"negativeTime", "-5 tap 100 174", "MS must be a whole number"},
-                      BadLine{"fractionOfAMillisecond", "10.5 tap 100 174", "MS must be a whole number"},
-                      BadLine{"timePastTheLimit", "1000000001 tap 1 1", "MS must be a whole number"},
-                      BadLine{"timeFarPastTheLimit", "99999999999999999999999 tap 1 1", "MS must be a whole number"},
-                      BadLine{"timeGoesBack", "9 tap 1 1", "time goes back (the line before is at 10 ms)"},
-                      BadLine{"xOverflowsAFloat", "10 tap 1e39 174", "X must be"},
-                      BadLine{"yOverflowsADouble", "10 tap 100 1e400", "Y must be"},
-                      BadLine{"placeOutOfRange", "10 tap 1000001 174", "X must be"},
-                      BadLine{"infinity", "10 tap inf 174", "X must be"},
-                      BadLine{"notANumber", "10 tap 100 nan", "Y must be"},
-                      BadLine{"hexPlace", "10 tap 0x10 174", "X must be"},
-                      BadLine{"twoSigns", "10 tap +-4 174", "X must be"},
-                      BadLine{"trailingJunk", "10 tap 4px 174", "X must be"},
-                      BadLine{"unknownPhase", "10 poke 1 1", "PHASE must be"},
-                      BadLine{"tooFewWords", "10 tap 1", "expected MS PHASE X Y"},
-                      BadLine{"tooManyWords", "10 tap 1 1 1", "unexpected text after Y"},
-                      // A 10 MB line is quoted by a short piece of it only.
-                      BadLine{"hugeLine", hugeLine, "..."},
-                      BadLine{"controlBytes", std::string("10 tap 1 \x01\xff", 11), "\"10 tap 1 ??\""}),
+    ::testing::Values(
+        BadLine{"timeTooLargeForAnInteger", "1e20 tap 100 174", "MS must be a whole number"},
+        BadLine{"timeWithExponent", "1e3 tap 100 174", "MS must be a whole number"},
+        BadLine{"hexTime", "0x10 tap 100 174", "MS must be a whole number"},
+        BadLine{"negativeTime", "-5 tap 100 174", "MS must be a whole number"},
+        BadLine{"fractionOfAMillisecond", "10.5 tap 100 174", "MS must be a whole number"},
+        BadLine{"timePastTheLimit", "1000000001 tap 1 1", "MS must be a whole number"},
+        BadLine{"timeFarPastTheLimit", "99999999999999999999999 tap 1 1", "MS must be a whole number"},
+        BadLine{"timeGoesBack", "9 tap 1 1", "time goes back (the line before is at 10 ms)"},
+        BadLine{"xOverflowsAFloat", "10 tap 1e39 174", "X must be"},
+        BadLine{"yOverflowsADouble", "10 tap 100 1e400", "Y must be"},
+        BadLine{"placeOutOfRange", "10 tap 1000001 174", "X must be"},
+        BadLine{"infinity", "10 tap inf 174", "X must be"}, BadLine{"notANumber", "10 tap 100 nan", "Y must be"},
+        BadLine{"hexPlace", "10 tap 0x10 174", "X must be"}, BadLine{"twoSigns", "10 tap +-4 174", "X must be"},
+        BadLine{"trailingJunk", "10 tap 4px 174", "X must be"}, BadLine{"unknownPhase", "10 poke 1 1", "PHASE must be"},
+        BadLine{"tooFewWords", "10 tap 1", "expected MS PHASE X Y"},
+        BadLine{"tooManyWords", "10 tap 1 1 1", "unexpected text after Y"},
+        // A 10 MB line is quoted by a short piece of it only.
+        BadLine{"hugeLine", hugeLine, "..."},
+        BadLine{"controlBytes", std::string("10 tap 1 \x01\xff", 11), "\"10 tap 1 ??\""}),
     [](const ::testing::TestParamInfo<BadLine>& info) { return std::string(info.param.label); });
 
 TEST(InputScript, AcceptsWhatTheFormatAllows) {
@@ -158,9 +156,7 @@ TEST(InputScript, AFileThatCannotBeReadWholeIsAnError) {
     fs::create_directory(dir / "folder.input");
     ASSERT_EQ(::mkfifo((dir / "pipe.input").c_str(), 0600), 0);
     // Larger than any script may be, without writing it: a sparse file.
-    {
-        std::ofstream(dir / "huge.input") << "0 tap 1 1\n";
-    }
+    { std::ofstream(dir / "huge.input") << "0 tap 1 1\n"; }
     ASSERT_EQ(::truncate((dir / "huge.input").c_str(), static_cast<off_t>(maxScriptBytes) + 1), 0);
     const FileCase cases[] = {
         {"missing", (dir / "none.input").string(), "no such file"},
