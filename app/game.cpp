@@ -101,7 +101,9 @@ bool Game::startUp(std::string& error) {
         // on silently.
         backend = makeOpeningAudio([] {
             std::string audioError;
-            return makeMixerAudio(audioError);
+            std::unique_ptr<AudioBackend> mixer = makeMixerAudio(audioError);
+            if (!mixer) std::fprintf(stderr, "driftblock: no sound (%s); playing silent\n", audioError.c_str());
+            return mixer;
         });
     }
     if (!backend) backend = makeSilentAudio();

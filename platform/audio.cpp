@@ -42,6 +42,12 @@ public:
     void resumeAll() override {
         if (AudioBackend* backend = ready()) backend->resumeAll();
     }
+    void suspend() override {
+        if (AudioBackend* backend = ready()) backend->suspend();
+    }
+    void resume() override {
+        if (AudioBackend* backend = ready()) backend->resume();
+    }
 
 private:
     struct Load {

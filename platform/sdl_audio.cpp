@@ -1,11 +1,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/peak_limiter.h"
 #include "platform/window.h"
 
 namespace drift {
@@ -14,9 +17,32 @@ namespace {
 
 constexpr int sampleRate = 44100;
 constexpr int outputChannels = 2;
-constexpr int chunkSamples = 1024;
+// A jump is the player's main feedback and must be heard at once: a press waits at most one buffer
+// (11.6 ms at 512 frames) for the mixer to start its sound, well inside 30 ms, where 1024 frames
+// gave up to 23 ms.
+constexpr int chunkSamples = 512;
 // Enough mixing channels that a burst of jumps and moves never has to wait for a free one.
 constexpr int mixingChannels = 16;
+// Headroom: each sound file peaks near full scale, and the music with a jump and a move on top
+// of it (as play gives them several times a second) would pass it twice over. The music sits
+// 6 dB down as the background it is, the short sounds 3 dB down; the limiter catches the rare
+// peaks that still stack up.
+constexpr int musicVolume = MIX_MAX_VOLUME / 2;
+constexpr int soundVolume = MIX_MAX_VOLUME * 7 / 10;
+
+// libasound reports a missing sound card on stderr, line after line, as SDL tries it. The game says
+// itself, once, that it plays silent; ALSA's own report is kept quiet. The library is SDL's own
+// (it loads it the same way), so the quiet handler holds for SDL's use of it.
+void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;  // no ALSA at all: nothing to quieten
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(quietAlsaError);
+    // Kept loaded: SDL holds the same library, and the handler lives in it.
+}
 
 /// Short sounds are Mix_Chunks on whichever mixing channel is free; streams are Mix_Music,
 /// of which SDL_mixer plays one at a time. Everything plays once.
@@ -24,6 +50,7 @@ class MixerAudio : public AudioBackend {
 public:
     ~MixerAudio() override {
         if (opened_) {
+            Mix_SetPostMix(nullptr, nullptr);
             Mix_HaltChannel(-1);
             Mix_HaltMusic();
             for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
@@ -35,6 +62,7 @@ public:
     }
 
     bool start(std::string& error) {
+        quietAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = std::string("cannot start SDL audio: ") + SDL_GetError();
             return false;
@@ -52,12 +80,23 @@ public:
                     ": " + Mix_GetError();
             return false;
         }
-        if (Mix_OpenAudio(sampleRate, MIX_DEFAULT_FORMAT, outputChannels, chunkSamples) != 0) {
+        // Mixed in floating point, whatever the device takes (SDL converts after the mix): sounds
+        // that add up past full scale are not cut off in the mix, and the limiter brings them back
+        // under it before anything is converted.
+        if (Mix_OpenAudioDevice(sampleRate, AUDIO_F32SYS, outputChannels, chunkSamples, nullptr,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
             error = std::string("cannot open an audio device: ") + Mix_GetError();
             return false;
         }
         opened_ = true;
+        int frequency = sampleRate, channels = outputChannels;
+        Uint16 format = AUDIO_F32SYS;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        channels_ = channels;
+        limiter_ = std::make_unique<PeakLimiter>(frequency);
+        Mix_SetPostMix(&MixerAudio::limit, this);
         Mix_AllocateChannels(mixingChannels);
+        Mix_VolumeMusic(musicVolume);
         return true;
     }
 
@@ -66,6 +105,7 @@ public:
         if (known != soundHandles_.end()) return known->second;
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (!chunk) return -1;
+        Mix_VolumeChunk(chunk, soundVolume);
         chunks_.push_back(chunk);
         return soundHandles_[path] = static_cast<int>(chunks_.size()) - 1;
     }
@@ -126,6 +166,15 @@ public:
     }
 
 private:
+    // Runs on SDL's audio thread after every mix, on the whole buffer.
+    static void SDLCALL limit(void* self, Uint8* stream, int bytes) {
+        auto* audio = static_cast<MixerAudio*>(self);
+        const int frames = bytes / static_cast<int>(sizeof(float)) / audio->channels_;
+        audio->limiter_->process(reinterpret_cast<float*>(stream), frames, audio->channels_);
+    }
+
+    int channels_ = outputChannels;
+    std::unique_ptr<PeakLimiter> limiter_;
     bool audioStarted_ = false;
     bool mixStarted_ = false;
     bool opened_ = false;

@@ -115,6 +115,13 @@ TEST_F(MixerAudio, SuspendingHoldsWhatPlaysAndResumingLetsOnlyThatGoOn) {
     EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
+TEST_F(MixerAudio, MixesInFloatingPointAtAShortBuffer) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    EXPECT_EQ(format, AUDIO_F32SYS) << "so that sounds adding up past full scale are not cut off in the mix";
+}
+
 TEST_F(MixerAudio, LoadingAFileAgainGivesTheSameHandle) {
     // Scenes load their sounds on every visit; the file is decoded once.
     const int first = audio->loadSound(dir + "/tone.wav");
@@ -136,6 +143,68 @@ TEST_F(MixerAudio, PlayingAnInvalidHandleIsHarmless) {
     audio->playStream(-1);
     audio->playStream(12345);
     EXPECT_TRUE(audio->rewindAll());
+}
+
+// Through SDL's disk audio driver, which writes what the mixer makes into a file: five loud
+// sounds at once and the music under them stay under full scale.
+TEST(MixerAudioOnDisk, ManySoundsAtOnceNeverClip) {
+    const std::string dir = testing::freshPictureDir("disk");
+    const std::string output = dir + "/mix.raw";
+    writeToneWav(dir + "/tone.wav", 10);  // 8000 of 32768: about a quarter of full scale
+    {
+        // A tone at nearly full scale, as the game's own sounds are.
+        const uint32_t rate = 22050, samples = rate;
+        std::vector<int16_t> pcm(samples);
+        for (uint32_t i = 0; i < samples; ++i)
+            pcm[i] = static_cast<int16_t>(31000 * std::sin(2 * 3.14159265 * 440 * i / rate));
+        std::ofstream out(dir + "/loud.wav", std::ios::binary);
+        auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+        out.write("RIFF", 4);
+        u32(36 + samples * 2);
+        out.write("WAVEfmt ", 8);
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(rate);
+        u32(rate * 2);
+        u16(2);
+        u16(16);
+        out.write("data", 4);
+        u32(samples * 2);
+        out.write(reinterpret_cast<const char*>(pcm.data()), samples * 2);
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "disk");
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    {
+        std::string error;
+        std::unique_ptr<AudioBackend> audio = makeMixerAudio(error);
+        ASSERT_NE(audio, nullptr) << error;
+        const int loud = audio->loadSound(dir + "/loud.wav");
+        const int music = audio->loadStream(dir + "/loud.wav");
+        ASSERT_GE(loud, 0);
+        ASSERT_GE(music, 0);
+        audio->playStream(music);
+        for (int i = 0; i < 5; ++i) audio->playSound(loud);
+        // The disk driver writes at the pace of a sound card: let it write a fifth of a second.
+        SDL_Delay(200);
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    std::ifstream in(output, std::ios::binary);
+    std::vector<float> samples;
+    float value = 0;
+    while (in.read(reinterpret_cast<char*>(&value), sizeof value)) samples.push_back(value);
+    ASSERT_GT(samples.size(), 44100u / 10) << "at least a tenth of a second was written";
+    float peak = 0;
+    size_t clipped = 0;
+    for (float v : samples) {
+        peak = std::max(peak, std::fabs(v));
+        if (std::fabs(v) >= 1.0f) ++clipped;
+    }
+    EXPECT_EQ(clipped, 0u);
+    EXPECT_GT(peak, 0.9f) << "loud, but kept under full scale";
 }
 
 }  // namespace
