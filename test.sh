@@ -43,3 +43,4 @@ stage "Clang ASan+UBSan build and tests" build_and_test build-clang -DCMAKE_CXX_
 # further stages: one line each, `stage "what it checks" path/to/script.sh`
 stage "Debian package" tools/check_package.sh build  # contents, one attempt from an unpacked tree, lintian
 stage "same trace in every build" tools/check_same_trace.sh  # both replays, GCC and Clang: finished, byte-identical
+stage "fuzz harnesses, 5 s each" fuzz/run.sh 5

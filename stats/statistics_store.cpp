@@ -1,5 +1,6 @@
 #include "stats/statistics_store.h"
 
+#include <cmath>
 #include <initializer_list>
 
 #include "platform/documents.h"
@@ -47,6 +48,9 @@ StatisticsStore::Writer StatisticsStore::writerFor(Statistic statistic) {
 }
 
 bool StatisticsStore::save(Statistic statistic, double value) {
+    // Sums of huge values from damaged files can overflow: "inf" would read back as no number at
+    // all, so the file keeps the value it has instead.
+    if (!std::isfinite(value)) return false;
     return documents_.replace(fileName(statistic), textOf(statistic, value));
 }
 

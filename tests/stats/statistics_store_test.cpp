@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -658,6 +660,19 @@ TEST_P(StatisticsStoreModeTest, AnythingInAFilesPlaceIsUnknownAndLeftAlone) {
     EXPECT_EQ(shown.totalPercent, "510");
     EXPECT_TRUE(fs::is_directory(dir / name(S::TotalAttempt) / "inside"));
     EXPECT_TRUE(fs::is_directory(dir / name(S::AveragePercent) / "inside"));
+}
+
+TEST_F(StatisticsStoreTest, ASumTooLargeForADoubleLeavesTheFileAsItIs) {
+    put(S::TotalPercent, "1.7e308");
+    store.startAttempt(saved, attempt);
+    put(S::CurrentPercent, "1.7e308");
+    store.leaveLevel(saved);
+    EXPECT_EQ(file(S::TotalPercent), "1.7e308");
+    EXPECT_EQ(file(S::BestPercent), "1.7e+308");
+    EXPECT_FALSE(store.savetoAveragePercentFile(std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(store.savetoTotalAttemptFile(std::nan("")));
+    EXPECT_EQ(file(S::AveragePercent), "0");
+    EXPECT_EQ(file(S::TotalAttempt), "1");
 }
 
 }  // namespace
