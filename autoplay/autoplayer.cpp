@@ -208,9 +208,10 @@ bool readAll(int fd, void* data, size_t size) {
 
 // What the search processes tell the process that asked for the plan.
 enum class MessageKind : uint32_t {
-    Handoff = 1,  // the search goes on in process `pid`
-    Partial = 2,  // the plan so far, which lasts at least to endMs
-    Final = 3,    // the last word: the finished plan, or the search gave up
+    Handoff = 1,   // the search goes on in process `pid`
+    Partial = 2,   // the plan so far, which lasts at least to endMs
+    Final = 3,     // the last word: the finished plan, or the search gave up
+    Progress = 4,  // a line of progress for the caller, in the text
 };
 
 struct MessageHeader {
@@ -549,7 +550,7 @@ private:
             std::snprintf(line, sizeof line, "autoplay: no way on at %.1f s of play; going back to %.1f s",
                           static_cast<double>(game_->nowMs()) / 1000,
                           static_cast<double>(chosen.frame) / framesPerSecond);
-            options_.progress(line);
+            send(MessageKind::Progress, false, 0, line);
         }
         ResumeCommand command{};
         command.resume = 1;
@@ -603,7 +604,7 @@ private:
                           static_cast<double>(game_->nowMs()) / 1000,
                           static_cast<long long>(game_->state().attempt.currentPercent),
                           static_cast<unsigned long long>(framesSimulated_), backtracks_);
-            options_.progress(line);
+            send(MessageKind::Progress, false, 0, line);
         }
     }
 
@@ -657,7 +658,53 @@ std::vector<ScriptedTouch> fromWire(const std::vector<WireTouch>& wire) {
     return touches;
 }
 
+// The search program beside this one (or where an installed tree keeps it); empty when there is none.
+std::string searchProgram() {
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return {};
+    const std::filesystem::path dir =
+        std::filesystem::path(std::string(self, static_cast<size_t>(length))).parent_path();
+    for (const std::filesystem::path& candidate :
+         {dir / "driftblock-planner", dir.parent_path() / "libexec" / "driftblock" / "driftblock-planner"})
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    return {};
+}
+
+// In the first child: becomes the search program, which maps far fewer libraries than the caller
+// and so forks its look-aheads faster. Returns only when it cannot be started; the search then
+// runs in this process, with the same outcome.
+void execSearchProgram(const AutoplayOptions& options, int resultFd, int lifelineFd) {
+    const std::string program = searchProgram();
+    if (program.empty()) return;
+    std::vector<std::string> args = {program,
+                                     "--root",
+                                     options.rootDir,
+                                     "--mode",
+                                     options.mode == AutoplayMode::Blind ? "blind" : "normal",
+                                     "--jobs",
+                                     std::to_string(options.jobs),
+                                     "--budget",
+                                     std::to_string(options.frameBudget),
+                                     "--seed",
+                                     std::to_string(options.seed),
+                                     "--result-fd",
+                                     std::to_string(resultFd),
+                                     "--lifeline-fd",
+                                     std::to_string(lifelineFd)};
+    if (options.progress) args.push_back("--progress");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+}
+
 }  // namespace
+
+void runAutoplaySearch(const AutoplayOptions& options, int resultFd, int lifelineFd) {
+    Planner planner(options, resultFd, lifelineFd);
+    planner.run();
+}
 
 std::optional<AutoplayMode> parseAutoplayMode(const std::string& word) {
     if (word == "normal") return AutoplayMode::Normal;
@@ -685,8 +732,8 @@ AutoplayPlan planAutoplay(const AutoplayOptions& options) {
     if (first == 0) {
         ::close(resultPipe[0]);
         ::close(lifeline[1]);
-        Planner planner(options, resultPipe[1], lifeline[0]);
-        planner.run();
+        if (options.separateProgram) execSearchProgram(options, resultPipe[1], lifeline[0]);
+        runAutoplaySearch(options, resultPipe[1], lifeline[0]);
     }
     ::close(resultPipe[1]);
     ::close(lifeline[0]);
@@ -711,6 +758,10 @@ AutoplayPlan planAutoplay(const AutoplayOptions& options) {
                 if (!wire.empty() && !readAll(resultPipe[0], wire.data(), wire.size() * sizeof(WireTouch))) break;
                 std::string error(header.errorLength, '\0');
                 if (!error.empty() && !readAll(resultPipe[0], error.data(), error.size())) break;
+                if (header.kind == MessageKind::Progress) {
+                    if (options.progress) options.progress(error);
+                    continue;
+                }
                 if (!error.empty()) plan.error = error;
                 plan.framesSimulated = header.framesSimulated;
                 plan.backtracks = header.backtracks;

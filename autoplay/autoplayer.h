@@ -29,8 +29,12 @@ struct AutoplayOptions {
     uint64_t frameBudget = 4'000'000;
     /// Where the search's choices start; other seeds find other plans.
     uint64_t seed = 1;
-    /// Receives a line of progress now and then; may be empty. Called from the search processes.
+    /// Receives a line of progress now and then; may be empty. Called in the calling process.
     std::function<void(const std::string&)> progress;
+    /// Run the search in the search program (driftblock-planner, found beside the running program
+    /// or in ../libexec/driftblock/) when there is one: it maps only what a headless game needs,
+    /// so its thousands of look-ahead forks cost far less. The plan is the same either way.
+    bool separateProgram = true;
 };
 
 /// What the search found.
@@ -58,6 +62,10 @@ struct AutoplayPlan {
 /// @warning Forks the calling process, and reaps every child process of the caller until it
 /// returns: call it before a window or an audio device is opened, and with no other children.
 AutoplayPlan planAutoplay(const AutoplayOptions& options);
+
+/// The search itself, run in this process: what the search program runs. Writes the search's
+/// messages to resultFd and ends when the other end of lifelineFd closes; never returns.
+[[noreturn]] void runAutoplaySearch(const AutoplayOptions& options, int resultFd, int lifelineFd);
 
 /// Follows a played run frame by frame and tells whether it reached the celebration of the mode.
 class AutoplayWatch {

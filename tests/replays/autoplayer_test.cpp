@@ -101,6 +101,36 @@ TEST(Autoplayer, ThePlanDoesNotDependOnHowManyChildrenRunAtOnce) {
     }
 }
 
+TEST(Autoplayer, TheSearchProgramFindsTheSamePlanAsASearchInAForkAndReportsProgressToTheCaller) {
+    // Long enough for a line of progress (one every 10 s of play).
+    constexpr uint64_t budget = 45000;
+    AutoplayPlan plans[2];
+    std::vector<std::string> lines[2];
+    for (int separate = 0; separate < 2; ++separate) {
+        AutoplayOptions options;
+        options.rootDir = DRIFTBLOCK_SOURCE_DIR;
+        options.mode = AutoplayMode::Blind;
+        options.frameBudget = budget;
+        options.separateProgram = separate == 1;
+        options.progress = [&lines, separate](const std::string& line) { lines[separate].push_back(line); };
+        plans[separate] = planAutoplay(options);
+        ASSERT_TRUE(plans[separate].error.empty()) << plans[separate].error;
+    }
+    EXPECT_EQ(plans[0].endMs, plans[1].endMs);
+    EXPECT_EQ(plans[0].framesSimulated, plans[1].framesSimulated);
+    EXPECT_EQ(plans[0].backtracks, plans[1].backtracks);
+    ASSERT_EQ(plans[0].touches.size(), plans[1].touches.size());
+    for (size_t i = 0; i < plans[0].touches.size(); ++i) {
+        EXPECT_EQ(plans[0].touches[i].ms, plans[1].touches[i].ms) << i;
+        EXPECT_EQ(plans[0].touches[i].x, plans[1].touches[i].x) << i;
+        EXPECT_EQ(plans[0].touches[i].y, plans[1].touches[i].y) << i;
+    }
+    // The lines reach this process, the same ones either way.
+    ASSERT_FALSE(lines[0].empty());
+    EXPECT_EQ(lines[0], lines[1]);
+    for (const std::string& line : lines[0]) EXPECT_EQ(line.rfind("autoplay: ", 0), 0u) << line;
+}
+
 TEST(Autoplayer, KnowsTheTwoModes) {
     EXPECT_EQ(parseAutoplayMode("normal"), AutoplayMode::Normal);
     EXPECT_EQ(parseAutoplayMode("blind"), AutoplayMode::Blind);
