@@ -1,6 +1,8 @@
 #include "app/game.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "app/asset_manifest.h"
 #include "app/scene_table.h"
@@ -8,7 +10,9 @@
 #include "platform/data_folder_migration.h"
 #include "platform/user_paths.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace drift {
 
@@ -50,7 +54,7 @@ bool Game::startUp(std::string& error) {
         if (!move.error.empty()) std::fprintf(stderr, "driftblock: %s\n", move.error.c_str());
     }
     if (!options_.traceFile.empty() && !trace_.open(options_.traceFile)) {
-        error = "cannot write the trace file " + options_.traceFile;
+        error = "cannot write the trace file " + options_.traceFile + ": " + std::strerror(errno);
         return false;
     }
     const std::vector<std::string> missing = missingAssets(assetDir_);
@@ -80,7 +84,7 @@ bool Game::startUp(std::string& error) {
         return false;
     }
     if (!options_.recordFile.empty() && !recorder_.open(options_.recordFile)) {
-        error = "cannot write the record file " + options_.recordFile;
+        error = "cannot write the record file " + options_.recordFile + ": " + std::strerror(errno);
         return false;
     }
 

@@ -2,6 +2,12 @@
 // and leaves everything as it was; once the first is gone, the next game counts on.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -34,29 +40,24 @@ TEST(TwoGames, TheSecondOnOneDataDirectoryIsRefusedAndNothingIsLost) {
     const fs::path input = work / "play.input";
     std::ofstream(input) << "0 tap 100 174\n";
 
-    // The first game plays one attempt (attempt 42), dies and waits on the fail screen: it never
-    // quits by itself within the test.
-    GameProcess first({"--headless", "--data-dir", data.string(), "--input", input.string(), "--until", "999999999"},
-                      (work / "first.out").string());
+    // The first game runs in a window (with no display), paced in real time: it shows the menu,
+    // saves the sound setting and waits there for a player until it is killed.
+    GameProcess first({"--data-dir", data.string(), "--until", "600000"}, (work / "first.out").string());
     ASSERT_TRUE(first.started());
-    // Once its files have stayed the same for a while, it has left the level and writes no more.
+    // It holds the directory once a lock of our own on it is refused.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    DirState before = dirState(data.string());
-    auto stableSince = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const DirState now = dirState(data.string());
-        if (now != before) {
-            before = now;
-            stableSince = std::chrono::steady_clock::now();
-        } else if (before.size() == 10 &&
-                   std::chrono::steady_clock::now() - stableSince > std::chrono::milliseconds(500)) {
-            break;
-        }
+    bool held = false;
+    while (!held && std::chrono::steady_clock::now() < deadline) {
+        const int fd = ::open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(fd);
+        if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ASSERT_EQ(before.size(), 10u) << describe(before);
-    ASSERT_EQ(before["currentAttempt.txt"], "42");
-    ASSERT_EQ(before["totalAttempt.txt"], "100");
+    ASSERT_TRUE(held) << readAll(work / "first.out");
+    const DirState before = dirState(data.string());
+
+    // The second game would play an attempt; it is refused before it reads or writes anything.
     const ProgramResult second =
         runProgram({"--headless", "--data-dir", data.string(), "--input", input.string(), "--until", "3000", "--trace",
                     (work / "second.jsonl").string(), "--record", (work / "second.input").string()},
@@ -65,6 +66,7 @@ TEST(TwoGames, TheSecondOnOneDataDirectoryIsRefusedAndNothingIsLost) {
     EXPECT_NE(second.output.find("is in use by another running game"), std::string::npos) << second.output;
     EXPECT_NE(second.output.find(data.string()), std::string::npos) << second.output;
     EXPECT_EQ(dirState(data.string()), before);
+    EXPECT_TRUE(first.running());
     // Refused before it opened anything of its own either.
     EXPECT_FALSE(fs::exists(work / "second.jsonl"));
     EXPECT_FALSE(fs::exists(work / "second.input"));
@@ -77,8 +79,8 @@ TEST(TwoGames, TheSecondOnOneDataDirectoryIsRefusedAndNothingIsLost) {
                    (work / "third.out").string());
     EXPECT_EQ(third.status, 0) << third.output;
     const DirState after = dirState(data.string());
-    EXPECT_EQ(after.at("currentAttempt.txt"), "43");
-    EXPECT_EQ(after.at("totalAttempt.txt"), "101");
+    EXPECT_EQ(after.at("currentAttempt.txt"), "42");
+    EXPECT_EQ(after.at("totalAttempt.txt"), "100");
     EXPECT_EQ(after.at("savedSound.txt"), "1");
     EXPECT_EQ(readAll(work / "third.out"), "");
 }
