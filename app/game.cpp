@@ -107,6 +107,7 @@ bool Game::startUp(std::string& error) {
             std::string audioError;
             std::unique_ptr<AudioBackend> mixer = makeMixerAudio(audioError);
             if (!mixer) std::fprintf(stderr, "driftblock: no sound (%s); playing silent\n", audioError.c_str());
+            releaseSdlThreadState();
             return mixer;
         });
     }

@@ -191,6 +191,10 @@ private:
 
 }  // namespace
 
+void releaseSdlThreadState() {
+    SDL_TLSCleanup();
+}
+
 std::unique_ptr<AudioBackend> makeMixerAudio(std::string& error) {
     auto audio = std::make_unique<MixerAudio>();
     if (!audio->start(error)) return nullptr;

@@ -93,5 +93,9 @@ bool saveScreenshot(const FrameContent& frame, const std::string& assetDir, cons
 /// Makes the SDL_mixer audio backend; null (with a reason in error) when no audio device opens.
 class AudioBackend;
 std::unique_ptr<AudioBackend> makeMixerAudio(std::string& error);
+/// Frees what SDL keeps for the calling thread (its error text, for one). Call it last on a thread
+/// that SDL did not start and that used SDL, such as one that opened the audio device; SDL frees
+/// this only for threads of its own, and never on the main thread, whose state SDL still needs.
+void releaseSdlThreadState();
 
 }  // namespace drift

@@ -16,6 +16,8 @@ std::unique_ptr<AudioBackend> makeMixerAudio(std::string& error) {
     return nullptr;
 }
 
+void releaseSdlThreadState() {}
+
 bool saveScreenshot(const FrameContent&, const std::string&, const Fonts&, const std::string&, std::string& error) {
     error = "the autoplayer's search program takes no screenshots";
     return false;

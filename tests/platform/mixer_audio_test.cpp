@@ -186,8 +186,14 @@ TEST(MixerAudioOnDisk, ManySoundsAtOnceNeverClip) {
         ASSERT_GE(music, 0);
         audio->playStream(music);
         for (int i = 0; i < 5; ++i) audio->playSound(loud);
-        // The disk driver writes at the pace of a sound card: let it write a fifth of a second.
-        SDL_Delay(200);
+        // The disk driver writes at the pace of a sound card: let it write a fifth of a second, and
+        // on a busy machine wait longer rather than judge a short file.
+        const std::uintmax_t fifthOfASecond = 44100 / 5 * 2 * sizeof(float);
+        for (int waited = 0; waited < 10000; waited += 20) {
+            std::error_code ec;
+            if (std::filesystem::file_size(output, ec) >= fifthOfASecond && !ec) break;
+            SDL_Delay(20);
+        }
     }
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     unsetenv("SDL_DISKAUDIOFILE");
