@@ -18,6 +18,7 @@
 #include "platform/ad_client.h"
 #include "platform/content_renderer.h"
 #include "platform/cursor_hider.h"
+#include "platform/destroyed_window.h"
 #include "platform/frame_pacer.h"
 #include "platform/letterbox.h"
 #include "platform/virtual_clock.h"
@@ -159,10 +160,14 @@ public:
     ~SdlWindow() override {
         content_.reset();
         for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+        if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        // A window destroyed from outside is left as it is: closing it would wait for the display
+        // to confirm that it is hidden, which it never does for a window that is gone. The
+        // process ends right after.
+        if (destroyedFromOutside()) return;
         if (target_) SDL_DestroyTexture(target_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
-        if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -197,6 +202,8 @@ public:
             error = std::string("cannot create a renderer: ") + SDL_GetError();
             return false;
         }
+        // Only now: a renderer can make the window anew, for OpenGL.
+        watchForDestruction(window_);
         // Smooth scaling for the one copy of the content area into the window.
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         return makeTextures(error);
@@ -205,6 +212,7 @@ public:
     bool poll(std::vector<InputEvent>& events) override {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event, events);
+        if (destroyedFromOutside()) open_ = false;
         updateCursor();
         return open_;
     }
