@@ -136,15 +136,32 @@ def lateness(times):
     return [max(0.0, (b - a - FRAME_NS) / 1e6) for a, b in zip(times, times[1:])]
 
 
-def measure_play(shim, argv, work, tag, seconds, fsync_ms=0):
+def click_arena(pid):
+    """Taps the middle of the arena, as a player who just brought the window up would: a level that
+    saw its window lose focus while it opened waits for a touch before it goes on."""
+    if not shutil.which("xdotool"):
+        return
+    windows = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(pid)],
+                             capture_output=True, text=True, timeout=10).stdout.split()
+    if windows:
+        subprocess.run(["xdotool", "mousemove", "--window", windows[0], "480", "370", "click", "1"],
+                       capture_output=True, timeout=10)
+
+
+def measure_play(shim, argv, work, tag, seconds, fsync_ms=0, game=True):
     p = Program(shim, argv, work, tag, fsync_ms)
     p.wait_first_present()
+    if game:
+        time.sleep(0.5)
+        click_arena(p.proc.pid)
     time.sleep(1.0)
+    settled = time.monotonic_ns()
     before = cpu_seconds(p.proc.pid, p.proc.pid)
     time.sleep(seconds)
     used = cpu_seconds(p.proc.pid, p.proc.pid) - before
     p.stop()
-    times = p.present_times()
+    # Only the frames of steady play count: not the start-up, nor the tap that brought the window up.
+    times = [t for t in p.present_times() if t >= settled]
     intervals = [abs((b - a) - FRAME_NS) / 1e6 for a, b in zip(times, times[1:])]
     return 100 * used / seconds, times, intervals
 
@@ -191,7 +208,7 @@ def main():
         results["first"] = {k: statistics.median(v) for k, v in first.items()}
 
         play, pace = {}, {}
-        cpu, _, intervals = measure_play(shim, [minimal, "--until", play_until], work, "min-play", args.seconds)
+        cpu, _, intervals = measure_play(shim, [minimal, "--until", play_until], work, "min-play", args.seconds, game=False)
         play["minimal"], pace["minimal"] = cpu, p99(intervals)
         for name, binary in games:
             cpu, _, intervals = measure_play(shim, game_argv(binary, fresh_dir(work, name + "-play"), ["--input", args.replay]),

@@ -132,6 +132,11 @@ bool mayHaveGraphicsDevice() {
 // device, else SDL's software renderer. A renderer named in SDL_RENDER_DRIVER is taken as asked.
 SDL_Renderer* createRenderer(SDL_Window* window) {
     const Uint32 software = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+    // The software renderer's picture reaches the window through the window system's own shared
+    // memory, not through a GL texture: left to itself SDL would make a GL context for that on
+    // Linux, which through a CPU rasteriser costs several times the drawing itself (a level
+    // frame took 30% of a core that way here, against 4% without).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (asked && *asked) {
         if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE)) return renderer;
