@@ -8,6 +8,8 @@
 #include "app/scene_table.h"
 #include "level/layout_loader.h"
 #include "platform/data_folder_migration.h"
+#include "platform/frame_loop.h"
+#include "platform/threads.h"
 #include "platform/user_paths.h"
 
 #include <cerrno>
@@ -100,16 +102,18 @@ bool Game::startUp(std::string& error) {
         }
         // A frame must never wait for the disk: statistics are saved on a thread of their own.
         // (Headless runs have no frame to keep, and keep every write on the one thread.)
-        if (!options_.documentsInMemory) saveWriter_ = std::make_unique<SaveWriter>(*documents_);
+        if (!options_.documentsInMemory && threadsAvailable()) saveWriter_ = std::make_unique<SaveWriter>(*documents_);
         // The sound device opens beside the first frames, not before them; no sound card: play
-        // on silently.
-        backend = makeOpeningAudio([] {
+        // on silently. (In a browser, where the game has one thread, it opens at once: there it
+        // takes no time.)
+        auto openMixer = [] {
             std::string audioError;
             std::unique_ptr<AudioBackend> mixer = makeMixerAudio(audioError);
             if (!mixer) std::fprintf(stderr, "driftblock: no sound (%s); playing silent\n", audioError.c_str());
             releaseSdlThreadState();
             return mixer;
-        });
+        };
+        backend = threadsAvailable() ? makeOpeningAudio(openMixer) : openMixer();
     }
     if (!backend) backend = makeSilentAudio();
     audio_ = std::make_unique<Audio>(std::move(backend), assetDir_, &trace_);
@@ -335,28 +339,35 @@ int Game::run() {
     // Headless runs without --until stop ten seconds after the last scripted touch.
     std::optional<int64_t> until = options_.untilMs;
     if (!until && options_.headless) until = (script_.empty() ? 0 : script_.back().ms) + 10000;
-    while (!quitRequested_) {
-        if (until && clock_.nowMs() >= *until) break;
-        frame();
-        if (!window_) continue;
-        if (suspended_) {
-            // A suspended game has no frames to pace: it waits for the window's next event (and
-            // draws now and then, so that an uncovered window shows its picture again).
-            window_->waitForEvent(250);
-            continue;
-        }
-        // Input is taken the moment it arrives, so that the sound of a jump starts without
-        // waiting for the next frame. It acts exactly as at the start of that frame would: the
-        // virtual clock has not moved, and the push applies at the frame's physics step.
-        while (!quitRequested_ && !suspended_ && !window_->waitForNextFrame()) takeWindowInput();
-    }
-    director_->shutdown();
-    trace_.emit("quit");
-    // The run itself went as it should, but a trace or record that is missing part of it must not
-    // pass for a whole one: each said what failed when it failed.
-    const bool traceWhole = trace_.flush();
-    const bool recordWhole = recorder_.close();
-    return traceWhole && recordWhole ? 0 : 1;
+    runFrameLoop(
+        window_.get(),
+        [this, until] {
+            if (quitRequested_ || (until && clock_.nowMs() >= *until)) return false;
+            frame();
+            return !quitRequested_;
+        },
+        [this] {
+            if (suspended_) {
+                // A suspended game has no frames to pace: it waits for the window's next event (and
+                // draws now and then, so that an uncovered window shows its picture again).
+                window_->waitForEvent(250);
+                return;
+            }
+            // Input is taken the moment it arrives, so that the sound of a jump starts without
+            // waiting for the next frame. It acts exactly as at the start of that frame would: the
+            // virtual clock has not moved, and the push applies at the frame's physics step.
+            while (!quitRequested_ && !suspended_ && !window_->waitForNextFrame()) takeWindowInput();
+        },
+        [this] {
+            director_->shutdown();
+            trace_.emit("quit");
+            // The run itself went as it should, but a trace or record that is missing part of it
+            // must not pass for a whole one: each said what failed when it failed.
+            const bool traceWhole = trace_.flush();
+            const bool recordWhole = recorder_.close();
+            exitCode_ = traceWhole && recordWhole ? 0 : 1;
+        });
+    return exitCode_;
 }
 
 }  // namespace drift

@@ -57,7 +57,9 @@ public:
     /// names what is missing, when the game cannot start.
     bool startUp(std::string& error);
     /// Runs frames until the window is closed or the --until time is reached. Returns the exit code:
-    /// 0, or 1 when the trace or the record file could not be written whole.
+    /// 0, or 1 when the trace or the record file could not be written whole. In a browser's window
+    /// it returns at once and the frames go on from the page's frame callback, so the game must
+    /// then live on the heap, not on the caller's stack.
     int run();
     /// Runs one frame.
     void frame();
@@ -129,6 +131,7 @@ private:
     TouchRouter touches_;
     bool swallowingTouch_ = false;
     bool quitRequested_ = false;
+    int exitCode_ = 0;
     bool suspended_ = false;
     bool windowBack_ = false;     ///< suspended, and the window is back: waiting for a touch
     bool resumingTouch_ = false;  ///< the touch that resumed a level is still down

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
 
     // The autoplayer plans in a headless game of its own before this run opens a window, then
     // plays the plan through the same scripted touches as --input.
+#if DRIFTBLOCK_AUTOPLAY
     std::optional<drift::AutoplayMode> autoplayMode;
     drift::AutoplayPlan plan;
     if (!autoplay.empty()) {
@@ -131,20 +133,29 @@ int main(int argc, char** argv) {
                          static_cast<double>(plan.endMs) / 1000);
         touches = plan.touches;
     }
+#else
+    if (!autoplay.empty()) {
+        // The autoplayer's look-ahead runs in processes of its own, which a browser cannot start.
+        std::fprintf(stderr, "driftblock: --autoplay is not available in this build\n");
+        return 2;
+    }
+#endif
 
-    drift::Game game(options);
+    // On the heap: in a browser the frames go on after main has returned to the page.
+    auto game = std::make_unique<drift::Game>(options);
     std::string error;
-    if (!game.startUp(error)) {
+    if (!game->startUp(error)) {
         std::fprintf(stderr, "driftblock: %s\n", error.c_str());
         return 1;
     }
-    game.script(std::move(touches));
+    game->script(std::move(touches));
+#if DRIFTBLOCK_AUTOPLAY
     std::optional<drift::AutoplayWatch> watch;
     if (autoplayMode) {
         watch.emplace(*autoplayMode);
-        game.setFrameHook([&watch](drift::Game& g) { watch->observe(g); });
+        game->setFrameHook([&watch](drift::Game& g) { watch->observe(g); });
     }
-    const int code = game.run();
+    const int code = game->run();
     if (watch && code == 0 && !plan.finished) {
         std::fprintf(stderr, "driftblock: autoplay: no plan was found that reaches the finish line\n");
         return 1;
@@ -154,4 +165,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     return code;
+#else
+    return game->run();
+#endif
 }

@@ -18,6 +18,7 @@
 #include <fast_float/fast_float.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/persistent_storage.h"
 #include "platform/trace.h"
 #include "platform/whole_file.h"
 
@@ -348,6 +349,7 @@ bool Documents::writeAtomically(const std::string& file, const std::string& text
         return failWith(why);
     }
     syncDirectory(dir_);
+    persistDocuments(dir_);
     return true;
 }
 

@@ -9,7 +9,8 @@ struct _TTF_Font;
 
 namespace drift {
 
-/// The system's bold font, found through fontconfig and opened with SDL_ttf at each size the game
+/// The system's bold font, found through fontconfig (in a browser: the font file shipped with the
+/// page) and opened with SDL_ttf at each size the game
 /// uses. Also measures texts, in content units (one point of font size is one content unit).
 /// The font is not shipped with the game: on Debian it is DejaVu Sans Bold (fonts-dejavu-core),
 /// which comes under its own licence (Bitstream Vera, with DejaVu's changes in the public domain).
@@ -17,7 +18,7 @@ class Fonts : public TextMeasurer {
 public:
     ~Fonts() override;
 
-    /// Finds the system's bold sans font; nothing when fontconfig knows none.
+    /// Finds the system's bold sans font; nothing when there is none. The build chooses how.
     static std::optional<std::string> findBoldFont();
     /// Opens the font file; false (with a reason in error) when it cannot be used.
     bool open(const std::string& path, std::string& error);

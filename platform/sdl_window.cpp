@@ -261,6 +261,8 @@ public:
         return true;
     }
 
+    void setEveryFingerATouch(bool separate) override { everyFingerATouch_ = separate; }
+
     void setArenaInPlay(bool inPlay) override {
         arenaInPlay_ = inPlay;
         cursor_.setInPlay(inPlay, SDL_GetTicks());
@@ -485,8 +487,15 @@ private:
         }
     }
 
+    bool holdsFinger(SDL_FingerID id) const {
+        return source_ == Source::Finger && std::find(fingers_.begin(), fingers_.end(), id) != fingers_.end();
+    }
+
     // The game takes one touch at a time: whichever of mouse, finger or a press (key or controller)
     // goes down first owns the touch until it comes up, and the others are ignored meanwhile.
+    // Where every finger is a touch of its own (a phone's browser), further fingers join the
+    // fingers already down, so two thumbs on two panels give two pushes; the mouse, keys and
+    // controllers still wait until the last finger is up.
     void handle(const SDL_Event& event, std::vector<InputEvent>& events) {
         switch (event.type) {
             case SDL_QUIT: open_ = false; break;
@@ -513,18 +522,19 @@ private:
                 emitWindowPoint(events, TouchPhase::Ended, event.button.x, event.button.y);
                 break;
             case SDL_FINGERDOWN:
-                if (source_ != Source::None) break;
+                if (source_ != Source::None && !(source_ == Source::Finger && everyFingerATouch_)) break;
                 source_ = Source::Finger;
-                fingerId_ = event.tfinger.fingerId;
+                fingers_.push_back(event.tfinger.fingerId);
                 emitFingerPoint(events, TouchPhase::Began, event.tfinger.x, event.tfinger.y);
                 break;
             case SDL_FINGERMOTION:
-                if (source_ != Source::Finger || event.tfinger.fingerId != fingerId_) break;
+                if (!holdsFinger(event.tfinger.fingerId)) break;
                 emitFingerPoint(events, TouchPhase::Moved, event.tfinger.x, event.tfinger.y);
                 break;
             case SDL_FINGERUP:
-                if (source_ != Source::Finger || event.tfinger.fingerId != fingerId_) break;
-                source_ = Source::None;
+                if (!holdsFinger(event.tfinger.fingerId)) break;
+                fingers_.erase(std::find(fingers_.begin(), fingers_.end(), event.tfinger.fingerId));
+                if (fingers_.empty()) source_ = Source::None;
                 emitFingerPoint(events, TouchPhase::Ended, event.tfinger.x, event.tfinger.y);
                 break;
             case SDL_KEYDOWN: handleKeyDown(event.key, events); break;
@@ -572,7 +582,8 @@ private:
     bool open_ = true;
 
     Source source_ = Source::None;
-    SDL_FingerID fingerId_ = 0;
+    std::vector<SDL_FingerID> fingers_;  ///< the fingers down, in the order they went down
+    bool everyFingerATouch_ = everyFingerIsATouch();
     PressId heldPress_{PressId::Kind::Key, 0, 0};
     const PanelSpot* heldSpot_ = nullptr;
     bool arenaInPlay_ = true;

@@ -49,9 +49,10 @@ float visibleHeightFor(int windowWidth, int windowHeight);
 
 /// The desktop window: a resizable SDL window whose 480 x 320 content area is drawn into one
 /// target texture and copied once, scaled, into a letterboxed viewport. Mouse, touch, the panel
-/// keys and game controllers all arrive as one finger; Esc and a controller's Back or Start as the
-/// back button. F11 and Alt+Enter switch desktop fullscreen on and off. Minimising the window or
-/// taking the focus away suspends the game, as a phone app is suspended.
+/// keys and game controllers all arrive as one finger (where the build says so, every finger on a
+/// touch screen as its own); Esc and a controller's Back or Start as the back button. F11 and
+/// Alt+Enter switch desktop fullscreen on and off. Minimising the window or taking the focus away
+/// suspends the game, as a phone app is suspended.
 class GameWindow {
 public:
     virtual ~GameWindow() = default;
@@ -67,6 +68,9 @@ public:
     /// content area after a second without motion. While they do not act, a press gives no event
     /// and leaves the mouse and touches free.
     virtual void setArenaInPlay(bool inPlay) = 0;
+    /// Whether every finger on a touch screen is a touch of its own (true) or the first finger
+    /// down holds the one touch until it lifts (false). Starts as everyFingerIsATouch() says.
+    virtual void setEveryFingerATouch(bool separate) = 0;
     /// True while the window shows in desktop fullscreen.
     virtual bool fullscreen() const = 0;
     /// Switches desktop fullscreen on or off.
@@ -84,6 +88,10 @@ public:
     /// frames and so has nothing to pace.
     virtual void waitForEvent(int timeoutMs) = 0;
 };
+
+/// Whether this build takes every finger as a touch of its own: in a phone's browser two thumbs
+/// on two panels are two touches; on the desktop one finger at a time holds the touch.
+bool everyFingerIsATouch();
 
 /// Draws the content area of a frame with a software renderer (no window needed) and saves it as
 /// a 480 x 320 PNG. Returns false with a reason in error when it cannot.

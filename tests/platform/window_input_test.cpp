@@ -130,6 +130,34 @@ TEST_F(WindowInput, OneFingerAtATime) {
                           {TouchPhase::Ended, 0, 345}});
 }
 
+TEST_F(WindowInput, EveryFingerItsOwnTouchWhereTheBuildSaysSo) {
+    window->setEveryFingerATouch(true);
+    finger(SDL_FINGERDOWN, 7, 0.0f, 0.75f);      // a thumb on the lower left panel
+    finger(SDL_FINGERDOWN, 8, 1.0f, 0.75f);      // and one on the lower right, both held
+    mouseButton(SDL_MOUSEBUTTONDOWN, 480, 370);  // the mouse waits until every finger is up
+    mouseButton(SDL_MOUSEBUTTONUP, 480, 370);
+    key(SDL_KEYDOWN, SDL_SCANCODE_Q);  // and so do the keys
+    key(SDL_KEYUP, SDL_SCANCODE_Q);
+    finger(SDL_FINGERMOTION, 8, 0.5f, 0.75f);
+    finger(SDL_FINGERUP, 7, 0.0f, 0.75f);
+    finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f);  // lifted: nothing
+    finger(SDL_FINGERUP, 7, 0.5f, 0.5f);      // lifted twice: nothing
+    finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f);    // joins the one still down
+    finger(SDL_FINGERUP, 8, 0.5f, 0.75f);
+    finger(SDL_FINGERUP, 9, 0.5f, 0.5f);
+    mouseButton(SDL_MOUSEBUTTONDOWN, 480, 370);  // every finger up: the mouse is free again
+    mouseButton(SDL_MOUSEBUTTONUP, 480, 370);
+    expectEvents(poll(), {{TouchPhase::Began, 0, 252.5f},
+                          {TouchPhase::Began, 480, 252.5f},
+                          {TouchPhase::Moved, 240, 252.5f},
+                          {TouchPhase::Ended, 0, 252.5f},
+                          {TouchPhase::Began, 240, 160},
+                          {TouchPhase::Ended, 240, 252.5f},
+                          {TouchPhase::Ended, 240, 160},
+                          {TouchPhase::Began, 240, 160},
+                          {TouchPhase::Ended, 240, 160}});
+}
+
 TEST_F(WindowInput, MouseAndFingerDoNotOverlap) {
     mouseButton(SDL_MOUSEBUTTONDOWN, 480, 370);
     finger(SDL_FINGERDOWN, 1, 0.1f, 0.5f);  // ignored while the mouse holds the touch

@@ -1,0 +1,25 @@
+#include "platform/frame_loop.h"
+#include "platform/persistent_storage.h"
+#include "platform/threads.h"
+#include "platform/window.h"
+
+namespace drift {
+
+void runFrameLoop(GameWindow* window, std::function<bool()> frame, std::function<void()> wait,
+                  std::function<void()> finished) {
+    while (frame())
+        if (window) wait();
+    finished();
+}
+
+void persistDocuments(const std::string&) {}
+
+bool threadsAvailable() {
+    return true;
+}
+
+bool everyFingerIsATouch() {
+    return false;
+}
+
+}  // namespace drift

@@ -1,0 +1,17 @@
+#pragma once
+#include <functional>
+
+namespace drift {
+
+class GameWindow;
+
+/// Runs the game's frames: calls frame once a frame for as long as it returns true, then finished
+/// once. Without a window the frames run as fast as they can. With one they are paced at 30 a
+/// second, and the build chooses how: on the desktop a loop that calls wait between two frames
+/// (which sleeps until the next one is due), in a browser the page's own frame callback, where
+/// wait is never called and this returns at once to the browser, the calls going on from there
+/// (so whatever the three use must outlive the caller).
+void runFrameLoop(GameWindow* window, std::function<bool()> frame, std::function<void()> wait,
+                  std::function<void()> finished);
+
+}  // namespace drift

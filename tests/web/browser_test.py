@@ -1,0 +1,325 @@
+#!/usr/bin/python3
+"""The web build in a real browser: Debian's chromium, headless, driven through its DevTools
+protocol as a phone held sideways with a touch screen.
+
+Serves SITE on 127.0.0.1, opens the page with ?trace=1 (the game then writes its trace to the
+console, one JSON object a line) and checks, from that trace:
+  - the menu comes up; a tap on PLAY with touch events is one tap, not also a mouse click;
+  - two fingers going down at once on the two jump panels give two pushes;
+  - the block, left alone, dies and the fail screen shows its percentage and attempt number;
+  - after a reload the next attempt counts on from the statistics stored in the browser.
+Prints the time from opening the page to the menu, and with --screenshots DIR saves what the
+page showed on the way (menu, level, fail screen).
+
+    tests/web/browser_test.py build-web/site [--screenshots DIR] [--keep-going]
+"""
+import argparse
+import base64
+import functools
+import http.server
+import json
+import os
+import queue
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websocket  # Debian's python3-websocket
+
+# A phone held sideways (CSS pixels); the game letterboxes 480 x 320 into it.
+PHONE_WIDTH, PHONE_HEIGHT, PHONE_SCALE = 844, 390, 2
+CONTENT_WIDTH, CONTENT_HEIGHT = 480.0, 320.0
+PLAY = (100, 174)
+JUMP_LEFT, JUMP_RIGHT = (22, 240), (458, 240)
+
+
+def page_point(content_x, content_y, width=PHONE_WIDTH, height=PHONE_HEIGHT):
+    """The page point (CSS pixels) where the game draws a content point, by the game's letterbox."""
+    scale = min(width / CONTENT_WIDTH, height / CONTENT_HEIGHT)
+    box_w, box_h = round(CONTENT_WIDTH * scale), round(CONTENT_HEIGHT * scale)
+    box_x, box_y = (width - box_w) // 2, (height - box_h) // 2
+    return box_x + content_x * box_w / CONTENT_WIDTH, box_y + content_y * box_h / CONTENT_HEIGHT
+
+
+class Failure(Exception):
+    pass
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm"})
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    handler = functools.partial(QuietHandler, directory=site)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class Browser:
+    """One headless chromium with a fresh profile, and a DevTools session on its page."""
+
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix="driftblock-chromium-")
+        self.process = subprocess.Popen(
+            ["chromium", "--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
+             "--disable-gpu", "--disable-extensions", "--mute-audio", "--remote-debugging-port=0",
+             "--remote-debugging-address=127.0.0.1", "--user-data-dir=" + self.profile, "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.time() + 30
+        while not (os.path.exists(port_file) and open(port_file).read().count("\n") >= 1):
+            if time.time() > deadline or self.process.poll() is not None:
+                raise Failure("chromium did not start")
+            time.sleep(0.05)
+        port = int(open(port_file).read().split()[0])
+        targets = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json" % port))
+        page = next(t for t in targets if t["type"] == "page")
+        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=60, suppress_origin=True)
+        self.next_id = 0
+        self.events = queue.Queue()
+        self.replies = {}
+        self.lock = threading.Condition()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        while True:
+            try:
+                message = json.loads(self.ws.recv())
+            except Exception:
+                return
+            if "id" in message:
+                with self.lock:
+                    self.replies[message["id"]] = message
+                    self.lock.notify_all()
+            else:
+                self.events.put((time.monotonic(), message))
+
+    def call(self, method, **params):
+        with self.lock:
+            self.next_id += 1
+            call_id = self.next_id
+        self.ws.send(json.dumps({"id": call_id, "method": method, "params": params}))
+        with self.lock:
+            if not self.lock.wait_for(lambda: call_id in self.replies, timeout=60):
+                raise Failure("no answer to " + method)
+            reply = self.replies.pop(call_id)
+        if "error" in reply:
+            raise Failure("%s: %s" % (method, reply["error"]))
+        return reply.get("result", {})
+
+    def close(self):
+        try:
+            self.ws.close()
+        except Exception:
+            pass
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Page:
+    """The game's page in the browser, its trace read from the console as it comes."""
+
+    def __init__(self, browser, url, screenshots):
+        self.browser = browser
+        self.url = url
+        self.screenshots = screenshots
+        self.trace = []
+        self.problems = []
+        browser.call("Runtime.enable")
+        browser.call("Page.enable")
+        browser.call("Emulation.setDeviceMetricsOverride", width=PHONE_WIDTH, height=PHONE_HEIGHT,
+                     deviceScaleFactor=PHONE_SCALE, mobile=True,
+                     screenOrientation={"type": "landscapePrimary", "angle": 90})
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def open(self, reload=False):
+        """Opens (or reloads) the page; returns the seconds until the menu was on screen."""
+        self.trace = []
+        started = time.monotonic()
+        if reload:
+            self.browser.call("Page.reload", ignoreCache=True)
+        else:
+            self.browser.call("Page.navigate", url=self.url)
+        shown = self.wait_for(lambda e: e["ev"] == "scene" and e["scene"] == "menu" and e["step"] == "showAfter",
+                              "the menu", timeout=20)
+        return shown - started
+
+    def pump(self, timeout):
+        """Takes the console lines that arrived, waiting up to timeout seconds for the first."""
+        try:
+            arrived, message = self.browser.events.get(timeout=timeout)
+        except queue.Empty:
+            return
+        while True:
+            self._take(arrived, message)
+            try:
+                arrived, message = self.browser.events.get_nowait()
+            except queue.Empty:
+                return
+
+    def _take(self, arrived, message):
+        method = message.get("method")
+        if method == "Runtime.exceptionThrown":
+            details = message["params"]["exceptionDetails"]
+            self.problems.append(details.get("exception", {}).get("description") or details.get("text", "exception"))
+        if method != "Runtime.consoleAPICalled":
+            return
+        for arg in message["params"]["args"]:
+            text = str(arg.get("value", ""))
+            if text.startswith("{"):
+                try:
+                    event = json.loads(text)
+                except ValueError:
+                    continue
+                event["_arrived"] = arrived
+                self.trace.append(event)
+            elif os.environ.get("DRIFTBLOCK_WEB_VERBOSE"):
+                print("console: " + text, flush=True)
+            if not text.startswith("{") and message["params"]["type"] in ("error", "warning"):
+                self.problems.append(text)
+
+    def wait_for(self, match, what, timeout=30, since=0):
+        """Waits for a trace event; returns the moment it arrived (time.monotonic())."""
+        deadline = time.monotonic() + timeout
+        while True:
+            for event in self.trace[since:]:
+                if match(event):
+                    return event["_arrived"]
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise Failure("waited %.0f s for %s; page problems: %s" % (timeout, what, self.problems[-5:]))
+            self.pump(min(left, 0.2))
+
+    def touch(self, kind, points):
+        self.browser.call("Input.dispatchTouchEvent", type=kind,
+                          touchPoints=[{"x": x, "y": y, "id": i} for i, (x, y) in points])
+
+    def tap(self, content_point):
+        x, y = page_point(*content_point)
+        self.touch("touchStart", [(1, (x, y))])
+        self.touch("touchEnd", [])
+
+    def shot(self, name):
+        if not self.screenshots:
+            return
+        data = self.browser.call("Page.captureScreenshot", format="png")["data"]
+        with open(os.path.join(self.screenshots, name + ".png"), "wb") as out:
+            out.write(base64.b64decode(data))
+
+
+def touches_since(page, since):
+    return [e for e in page.trace[since:] if e["ev"] == "touch"]
+
+
+def play_one_attempt(page, checks, attempt):
+    """From the menu: tap PLAY, push with two thumbs at once, let the block die; checks the fail
+    screen's texts."""
+    page.shot("menu-%d" % attempt)
+    since = len(page.trace)
+    page.tap(PLAY)
+    page.wait_for(lambda e: e["ev"] == "scene" and e["scene"] == "level1" and e["step"] == "showAfter",
+                  "the level after PLAY", since=since)
+    taps = touches_since(page, since)
+    phases = [(e["phase"], e["target"], e["tap"]) for e in taps]
+    checks.expect(phases == [("began", None, False), ("ended", "playBtn", True)],
+                  "one touch tap on PLAY is one tap and nothing else (no mouse click made from it): %s" % phases)
+
+    since = len(page.trace)
+    left, right = page_point(*JUMP_LEFT), page_point(*JUMP_RIGHT)
+    page.touch("touchStart", [(1, left), (2, right)])
+    page.wait_for(lambda e: len([t for t in touches_since(page, since) if t["phase"] == "began"]) >= 2 or
+                  e["ev"] == "death", "two touches", since=since)
+    page.shot("level-%d" % attempt)
+    page.touch("touchEnd", [])
+    page.wait_for(lambda e: e["ev"] == "touch" and e["phase"] == "ended", "the fingers lifting", since=since)
+    page.pump(0.3)
+    began = [t for t in touches_since(page, since) if t["phase"] == "began"]
+    targets = [t["target"] for t in began]
+    checks.expect(len(began) == 2 and all(targets) and targets[0] != targets[1],
+                  "two fingers at once on the two jump panels are two pushes, one on each: %s" % targets)
+
+    page.wait_for(lambda e: e["ev"] == "death", "the block to die", timeout=60, since=since)
+    page.wait_for(lambda e: e["ev"] == "scene" and e["scene"] == "fail" and e["step"] == "showAfter",
+                  "the fail screen", since=since)
+    texts = {e["name"]: e["text"] for e in page.trace[since:] if e["ev"] == "text" and e.get("scene") == "fail"}
+    page.shot("fail-%d" % attempt)
+    checks.expect(texts.get("attemptNumber") == "This was attempt #%d" % attempt,
+                  "the fail screen shows attempt #%d: %r" % (attempt, texts.get("attemptNumber")))
+    checks.expect(texts.get("percent", "").startswith("You completed ") and texts["percent"].endswith("% of the level!"),
+                  "the fail screen shows the percentage: %r" % texts.get("percent"))
+    writes = [e["file"] for e in page.trace[since:] if e["ev"] == "write"]
+    checks.expect("totalPercent.txt" in writes, "leaving the level wrote the statistics: %s" % writes)
+    return texts
+
+
+class Checks:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def expect(self, ok, what):
+        print(("ok    " if ok else "FAIL  ") + what, flush=True)
+        if ok:
+            self.passed += 1
+        else:
+            self.failed += 1
+
+
+def wait_until_stored(page):
+    """The page stores the documents folder in IndexedDB after each write; wait until that has
+    run, so that the reload reads what this visit wrote."""
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        result = page.browser.call("Runtime.evaluate", returnByValue=True,
+                                   expression="Module.driftblockStored === true")
+        if result.get("result", {}).get("value"):
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("site")
+    parser.add_argument("--screenshots")
+    args = parser.parse_args()
+    if args.screenshots:
+        os.makedirs(args.screenshots, exist_ok=True)
+
+    server = serve(os.path.abspath(args.site))
+    url = "http://127.0.0.1:%d/index.html?trace=1" % server.server_address[1]
+    browser = Browser()
+    checks = Checks()
+    try:
+        page = Page(browser, url, args.screenshots)
+        first = page.open()
+        print("page opened: menu on screen %.2f s after opening it" % first, flush=True)
+        play_one_attempt(page, checks, 1)
+        checks.expect(wait_until_stored(page), "the statistics reached the browser's storage")
+        again = page.open(reload=True)
+        print("page reloaded: menu on screen %.2f s after reloading" % again, flush=True)
+        play_one_attempt(page, checks, 2)
+        checks.expect(not page.problems, "the page reported no errors: %s" % page.problems[:5])
+    except Failure as e:
+        checks.expect(False, str(e))
+    finally:
+        browser.close()
+        server.shutdown()
+    print("%d passed, %d failed" % (checks.passed, checks.failed), flush=True)
+    return 1 if checks.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

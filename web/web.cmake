@@ -1,0 +1,109 @@
+# The WebAssembly build, made with emcmake (web.sh runs it). Included by the top-level
+# CMakeLists.txt when the compiler is Emscripten's; nothing here touches the desktop build.
+#
+# The libraries come from a folder built by web/build_libs.sh from Debian's source packages
+# (DRIFTBLOCK_WEB_LIBS). They are linked by path: a plain -lSDL2 would make Emscripten fetch its
+# own copy of SDL from the internet.
+#
+# Targets:
+#   driftblock       the page: site/ with index.html, driftblock.js, driftblock.wasm and
+#                    driftblock.data (the game's files, preloaded into the browser's memory)
+#   driftblock-node  the same game for Node, reading and writing the real disk (NODERAWFS);
+#                    build/driftblock-node runs it with the desktop's command line
+#   test_stats       the statistics tests, run under Node
+
+set(DRIFTBLOCK_WEB_LIBS "" CACHE PATH "folder of the web libraries (web/build_libs.sh prints it)")
+if(NOT EXISTS "${DRIFTBLOCK_WEB_LIBS}/lib/libSDL2.a")
+  message(FATAL_ERROR "DRIFTBLOCK_WEB_LIBS must name the folder that web/build_libs.sh made")
+endif()
+set(DRIFTBLOCK_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH
+  "the bold font shipped with the page (Debian's fonts-dejavu-core)")
+
+add_compile_options(-Wall -Wextra -fexceptions)
+if(BUILD_TESTING)
+  add_compile_options(-Werror)  # the test stage keeps the web build free of warnings
+endif()
+add_link_options(-fexceptions)
+
+set(web_lib ${DRIFTBLOCK_WEB_LIBS}/lib)
+add_library(driftweblibs INTERFACE)
+target_include_directories(driftweblibs SYSTEM INTERFACE
+  ${DRIFTBLOCK_WEB_LIBS}/include ${DRIFTBLOCK_WEB_LIBS}/include/SDL2)
+target_compile_definitions(driftweblibs INTERFACE FMT_HEADER_ONLY=1)
+target_link_libraries(driftweblibs INTERFACE
+  ${web_lib}/libSDL2_image.a ${web_lib}/libSDL2_ttf.a ${web_lib}/libSDL2_mixer.a ${web_lib}/libfreetype.a
+  ${web_lib}/libSDL2.a ${web_lib}/libbox2d.a)
+
+file(GLOB CORE_SOURCES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/platform/*.cpp
+  ${PROJECT_SOURCE_DIR}/platform/web/*.cpp
+  ${PROJECT_SOURCE_DIR}/stats/*.cpp
+  ${PROJECT_SOURCE_DIR}/scene/*.cpp
+  ${PROJECT_SOURCE_DIR}/level/*.cpp
+  ${PROJECT_SOURCE_DIR}/screens/*.cpp
+  ${PROJECT_SOURCE_DIR}/app/*.cpp)
+list(REMOVE_ITEM CORE_SOURCES ${PROJECT_SOURCE_DIR}/app/main.cpp)
+add_library(driftcore STATIC ${CORE_SOURCES})
+target_include_directories(driftcore PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_definitions(driftcore PUBLIC DRIFTBLOCK_VERSION="${PROJECT_VERSION}")
+target_link_libraries(driftcore PUBLIC driftweblibs)
+
+# Helpers SDL 2.26 expects from a newer Emscripten than Debian's, named in a file: their names
+# begin with a $, which does not pass through the build tool's command lines unharmed.
+set(web_link_common
+  "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+  "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl_library_functions.txt")
+
+# The page's data: the game's files as the desktop has them, but the two background music files
+# re-encoded smaller within their own formats, and the font cut down to the characters the game
+# writes (the page loads all of this before the menu shows).
+set(web_data ${CMAKE_BINARY_DIR}/web-data)
+file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/driftblock.data.stamp
+  COMMAND ${PROJECT_SOURCE_DIR}/web/stage_data.sh ${PROJECT_SOURCE_DIR} ${web_data} ${DRIFTBLOCK_WEB_FONT}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/driftblock.data.stamp
+  DEPENDS ${asset_files} ${PROJECT_SOURCE_DIR}/level/level1.json ${PROJECT_SOURCE_DIR}/web/stage_data.sh
+  COMMENT "Staging the page's data")
+add_custom_target(driftblock-data DEPENDS ${CMAKE_BINARY_DIR}/driftblock.data.stamp)
+
+# The folder of static files that any web server can host: site/.
+set(web_site ${CMAKE_BINARY_DIR}/site)
+add_executable(driftblock ${PROJECT_SOURCE_DIR}/app/main.cpp)
+target_link_libraries(driftblock PRIVATE driftcore)
+set_target_properties(driftblock PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${web_site})
+add_dependencies(driftblock driftblock-data)
+target_link_options(driftblock PRIVATE ${web_link_common}
+  "SHELL:-s ENVIRONMENT=web"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=[FS]"
+  "SHELL:-l idbfs.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/browser_storage.js"
+  "SHELL:--preload-file ${web_data}@/")
+set_property(TARGET driftblock APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_BINARY_DIR}/driftblock.data.stamp ${PROJECT_SOURCE_DIR}/web/browser_storage.js)
+# The page itself: written by hand, copied next to the program.
+add_custom_command(TARGET driftblock POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${web_site}/index.html)
+
+add_executable(driftblock-node ${PROJECT_SOURCE_DIR}/app/main.cpp)
+target_link_libraries(driftblock-node PRIVATE driftcore)
+target_link_options(driftblock-node PRIVATE ${web_link_common}
+  "SHELL:-s ENVIRONMENT=node" "SHELL:-s NODERAWFS=1" "SHELL:-s EXIT_RUNTIME=1"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/node_environment.js")
+set_property(TARGET driftblock-node APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/node_environment.js)
+# Runs it as the desktop program runs: build/driftblock-node --headless --input FILE --trace -.
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/driftblock-node CONTENT "#!/bin/sh
+# The game's files are the source folder's unless DRIFTBLOCK_ROOT says otherwise. Node's own fetch
+# would try to load the .wasm from a URL instead of the disk.
+DRIFTBLOCK_ROOT=\"\${DRIFTBLOCK_ROOT:-${PROJECT_SOURCE_DIR}}\" exec node --no-experimental-fetch \"\$(dirname \"\$0\")/driftblock-node.js\" \"\$@\"
+" FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+if(BUILD_TESTING)
+  file(GLOB stats_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/stats/*.cpp)
+  add_executable(test_stats ${stats_tests})
+  target_link_libraries(test_stats PRIVATE driftcore ${web_lib}/libgtest_main.a ${web_lib}/libgtest.a)
+  target_compile_definitions(test_stats PRIVATE DRIFTBLOCK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_link_options(test_stats PRIVATE ${web_link_common}
+    "SHELL:-s ENVIRONMENT=node" "SHELL:-s NODERAWFS=1" "SHELL:-s EXIT_RUNTIME=1"
+    "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/node_environment.js")
+endif()
