@@ -1,10 +1,12 @@
 #include "app/input_script.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <system_error>
+
+#include <fast_float/fast_float.h>
+#include <fmt/format.h>
 
 #include "platform/whole_file.h"
 
@@ -42,6 +44,7 @@ bool parseMs(std::string_view word, int64_t& ms) {
 // are no places.
 bool parsePlace(std::string_view word, float& place) {
     // from_chars takes a '-' but no '+'; a '+' is skipped here, and only one sign is allowed.
+    // fast_float reads the same on every build, whatever its C library.
     const bool plus = !word.empty() && word[0] == '+';
     const std::size_t start = plus ? 1 : 0;
     const std::size_t digitAt = !plus && !word.empty() && word[0] == '-' ? 1 : start;
@@ -51,7 +54,7 @@ bool parsePlace(std::string_view word, float& place) {
     double value = 0;
     const char* first = word.data() + start;
     const char* last = word.data() + word.size();
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    const auto [end, error] = fast_float::from_chars(first, last, value, fast_float::chars_format::general);
     if (error != std::errc() || end != last) return false;
     if (!std::isfinite(value) || std::fabs(value) > maxScriptPlace) return false;
     place = static_cast<float>(value);
@@ -77,9 +80,7 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
 
 // Formats as "%.9g" does in the C locale: nine significant digits bring a float back exactly.
 std::string placeText(float value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 9);
-    return std::string(buffer, result.ptr);
+    return fmt::format("{:.9g}", value);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <map>
 #include <memory>
@@ -30,20 +29,6 @@ constexpr int mixingChannels = 16;
 constexpr int musicVolume = MIX_MAX_VOLUME / 2;
 constexpr int soundVolume = MIX_MAX_VOLUME * 7 / 10;
 
-// libasound reports a missing sound card on stderr, line after line, as SDL tries it. The game says
-// itself, once, that it plays silent; ALSA's own report is kept quiet. The library is SDL's own
-// (it loads it the same way), so the quiet handler holds for SDL's use of it.
-void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-void quietAlsa() {
-    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
-    if (!alsa) return;  // no ALSA at all: nothing to quieten
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(quietAlsaError);
-    // Kept loaded: SDL holds the same library, and the handler lives in it.
-}
-
 /// Short sounds are Mix_Chunks on whichever mixing channel is free; streams are Mix_Music,
 /// of which SDL_mixer plays one at a time. Everything plays once.
 class MixerAudio : public AudioBackend {
@@ -62,7 +47,7 @@ public:
     }
 
     bool start(std::string& error) {
-        quietAlsa();
+        quietSoundLibraries();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = std::string("cannot start SDL audio: ") + SDL_GetError();
             return false;

@@ -145,7 +145,8 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
     if (!mayHaveGraphicsDevice()) return SDL_CreateRenderer(window, -1, software);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     SDL_RendererInfo info;
-    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && std::strncmp(info.name, "opengl", 6) == 0) {
+    if (renderer && asksGlDriverName() && SDL_GetRendererInfo(renderer, &info) == 0 &&
+        std::strncmp(info.name, "opengl", 6) == 0) {
         // The GL renderers leave their context current, so the driver can be asked its name.
         using GetString = const unsigned char* (*)(unsigned int);
         constexpr unsigned int glRendererName = 0x1F01;  // GL_RENDERER

@@ -93,6 +93,12 @@ public:
 /// on two panels are two touches; on the desktop one finger at a time holds the touch.
 bool everyFingerIsATouch();
 
+/// Whether the window asks its GL driver for its name, so as to leave a driver that draws on the
+/// CPU for SDL's own software renderer. On the desktop it does; in a browser the GL is the page's
+/// WebGL, which the browser runs as it sees fit, and asking would need a dynamic loader the page
+/// has not got.
+bool asksGlDriverName();
+
 /// Draws the content area of a frame with a software renderer (no window needed) and saves it as
 /// a 480 x 320 PNG. Returns false with a reason in error when it cannot.
 bool saveScreenshot(const FrameContent& frame, const std::string& assetDir, const Fonts& fonts, const std::string& file,
@@ -105,5 +111,9 @@ std::unique_ptr<AudioBackend> makeMixerAudio(std::string& error);
 /// that SDL did not start and that used SDL, such as one that opened the audio device; SDL frees
 /// this only for threads of its own, and never on the main thread, whose state SDL still needs.
 void releaseSdlThreadState();
+
+/// Keeps the system's sound libraries from reporting on stderr what the game reports itself (a
+/// missing sound card, once). On the desktop that is ALSA; a browser has nothing to quieten.
+void quietSoundLibraries();
 
 }  // namespace drift

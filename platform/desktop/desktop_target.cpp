@@ -18,6 +18,10 @@ bool threadsAvailable() {
     return true;
 }
 
+bool asksGlDriverName() {
+    return true;
+}
+
 bool everyFingerIsATouch() {
     return false;
 }

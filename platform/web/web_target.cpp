@@ -78,6 +78,12 @@ bool threadsAvailable() {
     return false;
 }
 
+bool asksGlDriverName() {
+    return false;
+}
+
+void quietSoundLibraries() {}
+
 bool everyFingerIsATouch() {
     return true;
 }
