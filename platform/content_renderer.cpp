@@ -537,6 +537,22 @@ void ContentRenderer::drawLetterboxed(SDL_Texture* content, const FrameContent& 
         SDL_RenderCopy(renderer_, content, nullptr, &area);
     }
 
+    drawBanner(frame, box, outputWidth, outputHeight);
+}
+
+void ContentRenderer::drawWindow(const FrameContent& frame, int outputWidth, int outputHeight) {
+    const Letterbox box = letterboxFor(outputWidth, outputHeight);
+    // The letterboxed rectangle is the viewport of the content, which also keeps whatever lies past
+    // the content's edges out of the bands. The content's clear blackens the bands as well: a
+    // clear ignores the viewport.
+    const SDL_Rect area{box.x, box.y, box.width, box.height};
+    SDL_RenderSetViewport(renderer_, &area);
+    drawContent(frame, box.scale);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    drawBanner(frame, box, outputWidth, outputHeight);
+}
+
+void ContentRenderer::drawBanner(const FrameContent& frame, const Letterbox& box, int outputWidth, int outputHeight) {
     if (frame.ads && frame.ads->bannerShown()) {
         if (image(bannerFile)) {
             // The menu places the banner across the bottom edge of the visible screen; it stays on

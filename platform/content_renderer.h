@@ -14,6 +14,7 @@ struct SDL_Texture;
 namespace drift {
 
 class Fonts;
+struct Letterbox;
 class DisplayObject;
 struct FrameContent;
 
@@ -58,6 +59,12 @@ public:
     /// The content texture is opaque, so it is set to copy without blending.
     void drawLetterboxed(SDL_Texture* content, const FrameContent& frame, int outputWidth, int outputHeight);
 
+    /// Draws the same window picture straight into the renderer's current target (the window),
+    /// without a content texture: the content area drawn at the window's own scale into the
+    /// letterboxed rectangle, black bands, then the banner. Cheaper where a copy of the content
+    /// texture costs more than it saves.
+    void drawWindow(const FrameContent& frame, int outputWidth, int outputHeight);
+
     /// The image file under the asset directory as a texture, loaded on first use; null when it
     /// cannot be loaded (the reason is in imageErrors()).
     SDL_Texture* image(const std::string& file);
@@ -101,6 +108,8 @@ private:
         uint64_t lastFrame = 0;
     };
 
+    /// The banner, if it is shown, on the bottom edge of a window of outputWidth x outputHeight.
+    void drawBanner(const FrameContent& frame, const Letterbox& box, int outputWidth, int outputHeight);
     /// Fills the whole target with opaque black.
     void clearTarget();
     void drawImage(const DisplayObject& object, float pixelsPerUnit);

@@ -101,6 +101,16 @@ uint32_t contentFormat(SDL_Window* window, SDL_Renderer* renderer) {
     return SDL_PIXELFORMAT_ARGB8888;
 }
 
+// Whether the window is drawn straight into, rather than through a content texture copied into it
+// once. Measured both ways on a level in play, per renderer: SDL's software renderer 1.13 ms a
+// frame straight against 1.26 ms through the texture; its GL renderer on Mesa's llvmpipe 4.0 ms
+// against 9.2 ms. Renderers not measured keep the texture.
+bool drawsStraightIntoWindow(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    return std::strcmp(info.name, "software") == 0 || std::strcmp(info.name, "opengl") == 0;
+}
+
 // GL drivers that draw on the CPU. Through them every copy costs a GL call and a CPU raster as
 // well; SDL's own software renderer does the same work directly (an idle menu cost 29% of a core
 // against 63% through Mesa's llvmpipe here, play 26% against 35%).
@@ -224,7 +234,7 @@ public:
     }
 
     bool present(const FrameContent& frame) override {
-        if (!target_) {
+        if (!content_) {
             std::string error;
             if (!makeTextures(error)) return false;
             contentKnown_ = false;
@@ -239,10 +249,18 @@ public:
         const bool contentChanged = !contentKnown_ || viewChanged || frame.fadeDarkness != shownDarkness_ ||
                                     adsChanged || frame.notice != shownNotice_;
         if (!contentChanged && !windowDirty_) return false;
+        // Drawn at the window's real pixel size, which on a high-DPI screen is larger than its size
+        // in points (the unit of window sizes and mouse positions).
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
         if (contentChanged) {
-            SDL_SetRenderTarget(renderer_, target_);
-            content_->drawContent(frame, static_cast<float>(targetScale));
-            SDL_SetRenderTarget(renderer_, nullptr);
+            if (!target_) {
+                content_->drawWindow(frame, width, height);
+            } else {
+                SDL_SetRenderTarget(renderer_, target_);
+                content_->drawContent(frame, static_cast<float>(targetScale));
+                SDL_SetRenderTarget(renderer_, nullptr);
+            }
             contentKnown_ = true;
             shownDarkness_ = frame.fadeDarkness;
             shownAds_ = frame.ads;
@@ -251,11 +269,12 @@ public:
             shownBannerY_ = frame.ads ? frame.ads->bannerY() : 0;
             shownNotice_ = frame.notice;
         }
-        // Drawn at the window's real pixel size, which on a high-DPI screen is larger than its size
-        // in points (the unit of window sizes and mouse positions).
-        int width = 0, height = 0;
-        SDL_GetRendererOutputSize(renderer_, &width, &height);
-        content_->drawLetterboxed(target_, frame, width, height);
+        if (!target_) {
+            // Straight into the window: a window that only needs its picture back is drawn anew.
+            if (!contentChanged) content_->drawWindow(frame, width, height);
+        } else {
+            content_->drawLetterboxed(target_, frame, width, height);
+        }
         SDL_RenderPresent(renderer_);
         windowDirty_ = false;
         reportImageErrors();
@@ -337,6 +356,12 @@ private:
     bool makeTextures(std::string& error) {
         content_.reset();
         if (target_) SDL_DestroyTexture(target_);
+        target_ = nullptr;
+        if (drawsStraightIntoWindow(renderer_)) {
+            content_ = std::make_unique<ContentRenderer>(renderer_, assetDir_, fonts_);
+            reportedImageErrors_ = 0;
+            return true;
+        }
         target_ = SDL_CreateTexture(renderer_, contentFormat(window_, renderer_), SDL_TEXTUREACCESS_TARGET,
                                     static_cast<int>(Letterbox::contentWidth) * targetScale,
                                     static_cast<int>(Letterbox::contentHeight) * targetScale);
