@@ -174,7 +174,8 @@ TEST(MixerAudioOnDisk, ManySoundsAtOnceNeverClip) {
         u32(samples * 2);
         out.write(reinterpret_cast<const char*>(pcm.data()), samples * 2);
     }
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "disk");
+    // Over the test run's own SDL_AUDIODRIVER=dummy, which a plain hint would not beat.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     {
         std::string error;
@@ -195,7 +196,7 @@ TEST(MixerAudioOnDisk, ManySoundsAtOnceNeverClip) {
             SDL_Delay(20);
         }
     }
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     unsetenv("SDL_DISKAUDIOFILE");
 
     std::ifstream in(output, std::ios::binary);
