@@ -238,7 +238,9 @@ void Game::back() {
     const Scene* scene = director_->current();
     if (!scene || director_->changing()) return;
     if (scene->name() == "menu") {
-        quitRequested_ = true;
+        // A page in a browser has no end of its own (closing its tab is the way out), so there
+        // the menu's back button does nothing rather than stop the game in an open page.
+        if (programCanQuit()) quitRequested_ = true;
         return;
     }
     // Every screen's way to the menu fades for the same 800 ms; the level scenes, which have no

@@ -14,4 +14,8 @@ class GameWindow;
 void runFrameLoop(GameWindow* window, std::function<bool()> frame, std::function<void()> wait,
                   std::function<void()> finished);
 
+/// Whether the program may end by itself, as the menu's back button ends it on the desktop. A page
+/// in a browser has no such end: the player closes its tab.
+bool programCanQuit();
+
 }  // namespace drift

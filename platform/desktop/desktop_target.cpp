@@ -12,6 +12,10 @@ void runFrameLoop(GameWindow* window, std::function<bool()> frame, std::function
     finished();
 }
 
+bool programCanQuit() {
+    return true;
+}
+
 void persistDocuments(const std::string&) {}
 
 bool threadsAvailable() {

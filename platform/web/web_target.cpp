@@ -64,6 +64,10 @@ void runFrameLoop(GameWindow* window, std::function<bool()> frame, std::function
     emscripten_set_main_loop_arg(browserFrame, loop, 0, 1);
 }
 
+bool programCanQuit() {
+    return false;
+}
+
 void persistDocuments(const std::string& dir) {
     // The page copies the in-memory files into its persistent storage (IndexedDB); under Node the
     // files are on the disk already and there is no such hook.

@@ -7,7 +7,9 @@ console, one JSON object a line) and checks, from that trace:
   - the menu comes up; a tap on PLAY with touch events is one tap, not also a mouse click;
   - two fingers going down at once on the two jump panels give two pushes;
   - the block, left alone, dies and the fail screen shows its percentage and attempt number;
-  - after a reload the next attempt counts on from the statistics stored in the browser.
+  - after a reload the next attempt counts on from the statistics stored in the browser;
+  - a desktop browser's mouse and keys work: the menu's sound switch (kept over a reload), Esc,
+    and a panel key in the level.
 Prints the time from opening the page to the menu, and with --screenshots DIR saves what the
 page showed on the way (menu, level, fail screen).
 
@@ -32,16 +34,20 @@ import websocket  # Debian's python3-websocket
 
 # A phone held sideways (CSS pixels); the game letterboxes 480 x 320 into it.
 PHONE_WIDTH, PHONE_HEIGHT, PHONE_SCALE = 844, 390, 2
-CONTENT_WIDTH, CONTENT_HEIGHT = 480.0, 320.0
+CONTENT_WIDTH, CONTENT_HEIGHT, BANNER_BAND = 480.0, 320.0, 25.0
 PLAY = (100, 174)
 JUMP_LEFT, JUMP_RIGHT = (22, 240), (458, 240)
+SOUND_SWITCH = (240, 208)
+FAIL_MAIN_MENU = (350, 240)
 
 
 def page_point(content_x, content_y, width=PHONE_WIDTH, height=PHONE_HEIGHT):
-    """The page point (CSS pixels) where the game draws a content point, by the game's letterbox."""
-    scale = min(width / CONTENT_WIDTH, height / CONTENT_HEIGHT)
+    """The page point (CSS pixels) where the game draws a content point, by the game's letterbox
+    (centred, with a band for the banner always left free below)."""
+    scale = min(width / CONTENT_WIDTH, height / (CONTENT_HEIGHT + BANNER_BAND))
     box_w, box_h = round(CONTENT_WIDTH * scale), round(CONTENT_HEIGHT * scale)
-    box_x, box_y = (width - box_w) // 2, (height - box_h) // 2
+    band = round(BANNER_BAND * scale)
+    box_x, box_y = (width - box_w) // 2, max(min((height - box_h) // 2, height - box_h - band), 0)
     return box_x + content_x * box_w / CONTENT_WIDTH, box_y + content_y * box_h / CONTENT_HEIGHT
 
 
@@ -211,6 +217,21 @@ class Page:
         self.touch("touchStart", [(1, (x, y))])
         self.touch("touchEnd", [])
 
+    def click(self, content_point):
+        """A left click of a desktop browser's mouse."""
+        x, y = page_point(*content_point)
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.browser.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+    def key(self, key, code, key_code):
+        for kind in ("keyDown", "keyUp"):
+            self.browser.call("Input.dispatchKeyEvent", type=kind, key=key, code=code,
+                              windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+
+    def evaluate(self, expression):
+        return self.browser.call("Runtime.evaluate", returnByValue=True, expression=expression).get(
+            "result", {}).get("value")
+
     def shot(self, name):
         if not self.screenshots:
             return
@@ -231,8 +252,18 @@ def play_one_attempt(page, checks, attempt):
     page.tap(PLAY)
     page.wait_for(lambda e: e["ev"] == "scene" and e["scene"] == "level1" and e["step"] == "showAfter",
                   "the level after PLAY", since=since)
+    if attempt == 1:
+        time.sleep(0.5)  # the page asks for full screen just after the first tap
+        state = page.evaluate("JSON.stringify({fullscreen: !!document.fullscreenElement, "
+                              "audio: Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null})")
+        print("after the first tap: %s" % state, flush=True)
+        checks.expect(json.loads(state)["audio"] == "running", "the first tap lets the sound play: %s" % state)
     taps = touches_since(page, since)
     phases = [(e["phase"], e["target"], e["tap"]) for e in taps]
+    places = [(round(e["x"], 1), round(e["y"], 1)) for e in taps]
+    # Within a content unit and a half: the page rounds the canvas to whole pixels.
+    checks.expect(len(places) == 2 and all(abs(x - PLAY[0]) <= 1.5 and abs(y - PLAY[1]) <= 1.5 for x, y in places),
+                  "the touch lands where the finger was, in content units: %s" % places)
     checks.expect(phases == [("began", None, False), ("ended", "playBtn", True)],
                   "one touch tap on PLAY is one tap and nothing else (no mouse click made from it): %s" % phases)
 
@@ -262,6 +293,43 @@ def play_one_attempt(page, checks, attempt):
     writes = [e["file"] for e in page.trace[since:] if e["ev"] == "write"]
     checks.expect("totalPercent.txt" in writes, "leaving the level wrote the statistics: %s" % writes)
     return texts
+
+
+def desktop_browser(page, checks):
+    """From the fail screen, with a mouse and keys as on a desktop browser: the mouse goes to the
+    menu and switches the sound off, Esc on the menu leaves the page running (there is nothing to
+    quit to), the switch is as it was after a reload, and a panel key pushes the block."""
+    since = len(page.trace)
+    page.click(FAIL_MAIN_MENU)
+    page.wait_for(lambda e: e["ev"] == "scene" and e["scene"] == "menu" and e["step"] == "showAfter",
+                  "the menu after a mouse click on the fail screen's menu button", since=since)
+    page.pump(1.0)  # the menu's advert events come and go
+    page.key("Escape", "Escape", 27)  # closes the advert if one is up; on the bare menu it does nothing
+    page.pump(0.5)
+    page.key("Escape", "Escape", 27)
+    page.pump(0.5)
+    checks.expect(not any(e["ev"] == "quit" for e in page.trace[since:]), "Esc on the menu does not end the page's game")
+    since = len(page.trace)
+    page.click(SOUND_SWITCH)
+    page.wait_for(lambda e: e["ev"] == "write" and e["file"] == "savedSound.txt", "the sound switch's write",
+                  since=since)
+    writes = [e["text"] for e in page.trace[since:] if e["ev"] == "write" and e["file"] == "savedSound.txt"]
+    checks.expect(writes == ["1"], "a mouse click on the sound switch turns the sound off: %s" % writes)
+    checks.expect(wait_until_stored(page), "the sound setting reached the browser's storage")
+
+    page.open(reload=True)
+    flags = [e["value"] for e in page.trace if e["ev"] == "flag" and e["name"] == "isAudioPlaying"]
+    checks.expect(flags[-1:] == [False], "after a reload the menu has the sound off, as it was left: %s" % flags)
+    since = len(page.trace)
+    page.click(PLAY)
+    page.wait_for(lambda e: e["ev"] == "scene" and e["scene"] == "level1" and e["step"] == "showAfter",
+                  "the level after a mouse click on PLAY", since=since)
+    since = len(page.trace)
+    page.key("q", "KeyQ", 81)
+    page.wait_for(lambda e: e["ev"] == "touch" and e["phase"] == "ended", "the Q key's touch", since=since)
+    keyed = [(t["phase"], t["target"], t["x"], t["y"]) for t in touches_since(page, since)]
+    checks.expect(len(keyed) == 2 and keyed[0][0] == "began" and keyed[0][1] and tuple(keyed[0][2:]) == JUMP_LEFT,
+                  "the Q key pushes once on the lower left panel: %s" % keyed)
 
 
 class Checks:
@@ -311,6 +379,7 @@ def main():
         again = page.open(reload=True)
         print("page reloaded: menu on screen %.2f s after reloading" % again, flush=True)
         play_one_attempt(page, checks, 2)
+        desktop_browser(page, checks)
         checks.expect(not page.problems, "the page reported no errors: %s" % page.problems[:5])
     except Failure as e:
         checks.expect(False, str(e))
