@@ -232,6 +232,19 @@ void Game::input(const InputEvent& event) {
     }
 }
 
+bool Game::showStill(const View& view, int waitMs) {
+    if (!window_) return !quitRequested_;
+    std::vector<InputEvent> events;
+    if (!window_->poll(events)) quitRequested_ = true;
+    for (const InputEvent& e : events)
+        if (e.kind == InputEvent::Kind::Back) quitRequested_ = true;
+    FrameContent content;
+    content.view = &view;
+    window_->present(content);
+    if (!quitRequested_) window_->waitForEvent(waitMs);
+    return !quitRequested_;
+}
+
 void Game::back() {
     // As on a phone, the back button first closes an advert that covers the screen.
     if (ads_->closeInterstitialOnTouch()) return;

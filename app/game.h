@@ -80,6 +80,11 @@ public:
     bool waitingToResume() const { return suspended_ && windowBack_; }
     /// True once the back button asked to quit (on the menu) or the window was closed.
     bool quitRequested() const { return quitRequested_; }
+    /// Shows a picture of the game's own in the window, before any frame has run (the autoplayer's
+    /// planning), and waits up to waitMs for the window's next event. Nothing of the game advances;
+    /// touches and keys are ignored, the back button and closing the window ask to quit. Returns
+    /// false once quitting was asked for.
+    bool showStill(const View& view, int waitMs);
     /// Queues scripted touches, delivered at their times.
     void script(std::vector<ScriptedTouch> touches);
     /// Called at the start of every frame, before scripted input (the autoplayer plugs in here).

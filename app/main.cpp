@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "autoplay/autoplayer.h"
+#include "autoplay/background_plan.h"
 #include "app/game.h"
 #include "app/input_script.h"
 #include "platform/user_paths.h"
@@ -26,6 +28,42 @@ bool parseScreenshot(const std::string& text, std::pair<int64_t, std::string>& o
         return false;
     }
 }
+
+#if DRIFTBLOCK_AUTOPLAY
+// What the window shows while the autoplayer plans: a bar and the share of the level planned.
+class PlanningScreen {
+public:
+    PlanningScreen(const drift::Fonts& fonts, drift::AutoplayMode mode) : view_("planning", nullptr, nullptr, &fonts) {
+        const char* title = mode == drift::AutoplayMode::Blind ? "The autoplayer plans its run (blind mode)"
+                                                               : "The autoplayer plans its run";
+        view_.newText("planningTitle", title, 20, drift::Color{1, 1, 1}, 240, 110);
+        view_.newImage("planningTrack", "blueWall.png", barWidth + 8, 28, 240, 170);
+        fill_ = &view_.newImage("planningBar", "greenBlock.png", 0, 20, barLeft, 170);
+        share_ = &view_.newText("planningShare", "0% of the level planned", 16, drift::Color{1, 1, 0}, 240, 215);
+        view_.newText("planningHint", "then it plays in this window; Esc quits", 12, drift::Color{0.7f, 0.7f, 0.7f},
+                      240, 290);
+        fill_->visible = false;
+    }
+
+    void show(int percent) {
+        const float width = barWidth * static_cast<float>(std::clamp(percent, 0, 100)) / 100;
+        fill_->visible = width > 0;
+        fill_->width = width;
+        fill_->x = barLeft + width / 2;
+        share_->setText(std::to_string(std::clamp(percent, 0, 100)) + "% of the level planned");
+    }
+
+    const drift::View& view() const { return view_; }
+
+private:
+    static constexpr float barWidth = 320;
+    static constexpr float barLeft = 240 - barWidth / 2;
+    drift::View view_;
+    drift::DisplayObject* fill_ = nullptr;
+    drift::DisplayObject* share_ = nullptr;
+};
+
+#endif
 
 }  // namespace
 
@@ -107,31 +145,29 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The autoplayer plans in a headless game of its own before this run opens a window, then
-    // plays the plan through the same scripted touches as --input.
+    // The autoplayer plans in a headless game of its own, then plays the plan through the same
+    // scripted touches as --input. Headless, it plans first; in a window the planning runs in a
+    // process of its own, started before anything else, while the window opens at once and shows
+    // how far it has come.
 #if DRIFTBLOCK_AUTOPLAY
     std::optional<drift::AutoplayMode> autoplayMode;
     drift::AutoplayPlan plan;
+    drift::BackgroundPlan planning;
     if (!autoplay.empty()) {
         autoplayMode = drift::parseAutoplayMode(autoplay);
         autoplayOptions.rootDir = options.rootDir;
         autoplayOptions.mode = *autoplayMode;
         autoplayOptions.jobs = autoplayJobs;
-        autoplayOptions.progress = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-        plan = drift::planAutoplay(autoplayOptions);
-        if (!plan.error.empty()) {
-            std::fprintf(stderr, "driftblock: autoplay: %s\n", plan.error.c_str());
-            return 1;
+        if (options.headless) {
+            autoplayOptions.progress = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+            plan = drift::planAutoplay(autoplayOptions);
+        } else {
+            std::string planningError;
+            if (!planning.start(autoplayOptions, planningError)) {
+                std::fprintf(stderr, "driftblock: autoplay: %s\n", planningError.c_str());
+                return 1;
+            }
         }
-        if (plan.finished)
-            std::fprintf(stderr, "autoplay: plan found: %zu touches, the finish line at %.3f s of play\n",
-                         plan.touches.size() / 2, static_cast<double>(plan.endMs) / 1000);
-        else
-            std::fprintf(stderr,
-                         "autoplay: no plan reaches the finish line within the search's limit; playing the best one, "
-                         "which lasts %.1f s\n",
-                         static_cast<double>(plan.endMs) / 1000);
-        touches = plan.touches;
     }
 #else
     if (!autoplay.empty()) {
@@ -148,6 +184,36 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "driftblock: %s\n", error.c_str());
         return 1;
     }
+#if DRIFTBLOCK_AUTOPLAY
+    if (autoplayMode && !options.headless) {
+        PlanningScreen screen(game->fonts(), *autoplayMode);
+        while (!planning.poll()) {
+            screen.show(planning.percent());
+            if (!game->showStill(screen.view(), 100)) {
+                planning.cancel();
+                return 0;  // the window was closed while planning
+            }
+        }
+        plan = planning.take();
+        screen.show(plan.finished ? 100 : planning.percent());
+        game->showStill(screen.view(), 0);
+    }
+    if (autoplayMode) {
+        if (!plan.error.empty()) {
+            std::fprintf(stderr, "driftblock: autoplay: %s\n", plan.error.c_str());
+            return 1;
+        }
+        if (plan.finished)
+            std::fprintf(stderr, "autoplay: plan found: %zu touches, the finish line at %.3f s of play\n",
+                         plan.touches.size() / 2, static_cast<double>(plan.endMs) / 1000);
+        else
+            std::fprintf(stderr,
+                         "autoplay: no plan reaches the finish line within the search's limit; playing the best one, "
+                         "which lasts %.1f s\n",
+                         static_cast<double>(plan.endMs) / 1000);
+        touches = plan.touches;
+    }
+#endif
     game->script(std::move(touches));
 #if DRIFTBLOCK_AUTOPLAY
     std::optional<drift::AutoplayWatch> watch;

@@ -1,0 +1,169 @@
+#include "autoplay/background_plan.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace drift {
+
+namespace {
+
+// The planning process speaks in lines: "progress TEXT", then "plan FINISHED END_MS COUNT", COUNT
+// touch lines "MS PHASE X Y" (PHASE as in ScriptedTouch), and "error TEXT" when there is one, then
+// "end".
+void writeAll(int fd, const std::string& text) {
+    const char* at = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        at += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+}  // namespace
+
+BackgroundPlan::~BackgroundPlan() {
+    cancel();
+}
+
+bool BackgroundPlan::start(AutoplayOptions options, std::string& error) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        error = "cannot open a pipe for the planning";
+        return false;
+    }
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        error = "cannot start the planning";
+        return false;
+    }
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        const int out = pipeFds[1];
+        options.progress = [out](const std::string& line) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+            writeAll(out, "progress " + oneLine(line) + "\n");
+        };
+        const AutoplayPlan plan = planAutoplay(options);
+        std::ostringstream text;
+        text << "plan " << (plan.finished ? 1 : 0) << ' ' << plan.endMs << ' ' << plan.touches.size() << '\n';
+        for (const ScriptedTouch& t : plan.touches)
+            text << t.ms << ' ' << static_cast<int>(t.phase) << ' ' << t.x << ' ' << t.y << '\n';
+        if (!plan.error.empty()) text << "error " << oneLine(plan.error) << '\n';
+        text << "end\n";
+        writeAll(out, text.str());
+        ::close(out);
+        _exit(0);
+    }
+    ::close(pipeFds[1]);
+    fd_ = pipeFds[0];
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    child_ = child;
+    return true;
+}
+
+int BackgroundPlan::percentIn(const std::string& line) {
+    // The search reports "autoplay: 120 s of play, 42%, ...": the number right before the "%".
+    const size_t sign = line.find('%');
+    if (sign == std::string::npos || sign == 0) return -1;
+    size_t start = sign;
+    while (start > 0 && line[start - 1] >= '0' && line[start - 1] <= '9') --start;
+    if (start == sign) return -1;
+    return std::atoi(line.substr(start, sign - start).c_str());
+}
+
+void BackgroundPlan::takeLine(const std::string& line) {
+    if (line.rfind("progress ", 0) == 0) {
+        const int percent = percentIn(line.substr(9));
+        if (percent > percent_) percent_ = percent;
+        return;
+    }
+    std::istringstream in(line);
+    std::string word;
+    in >> word;
+    if (word == "plan") {
+        int finished = 0;
+        size_t count = 0;
+        in >> finished >> plan_.endMs >> count;
+        plan_.finished = finished != 0;
+        plan_.touches.clear();
+        plan_.touches.reserve(count);
+    } else if (word == "error") {
+        plan_.error = line.size() > 6 ? line.substr(6) : "the planning failed";
+    } else if (word == "end") {
+        gotPlan_ = true;
+        done_ = true;
+    } else {
+        std::istringstream touch(line);
+        ScriptedTouch t;
+        int phase = 0;
+        if (touch >> t.ms >> phase >> t.x >> t.y) {
+            t.phase = static_cast<ScriptedTouch::Phase>(phase);
+            plan_.touches.push_back(t);
+        }
+    }
+}
+
+bool BackgroundPlan::poll() {
+    if (done_ || fd_ < 0) return true;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        if (n > 0) {
+            pending_.append(buffer, static_cast<size_t>(n));
+            continue;
+        }
+        if (n == 0) done_ = true;  // the process is gone
+        else if (errno != EAGAIN && errno != EINTR) done_ = true;
+        break;
+    }
+    for (size_t end; (end = pending_.find('\n')) != std::string::npos;) {
+        takeLine(pending_.substr(0, end));
+        pending_.erase(0, end + 1);
+    }
+    if (done_) {
+        ::close(fd_);
+        fd_ = -1;
+        ::waitpid(child_, nullptr, 0);
+        child_ = -1;
+    }
+    return done_;
+}
+
+AutoplayPlan BackgroundPlan::take() {
+    if (!gotPlan_ && plan_.error.empty()) plan_.error = "the planning ended without a result";
+    if (plan_.finished) percent_ = 100;
+    return plan_;
+}
+
+void BackgroundPlan::cancel() {
+    if (child_ > 0) {
+        // The planning process takes its look-ahead processes with it: they watch the pipe it holds.
+        ::kill(child_, SIGTERM);
+        ::waitpid(child_, nullptr, 0);
+        child_ = -1;
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    done_ = true;
+}
+
+}  // namespace drift

@@ -1,0 +1,75 @@
+// Planning in a process of its own while a window shows how far it has come: the plan handed over
+// is the one the search makes in the calling process, and the planning can be stopped at once.
+#include "autoplay/background_plan.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace drift {
+namespace {
+
+AutoplayOptions smallSearch() {
+    AutoplayOptions options;
+    options.rootDir = DRIFTBLOCK_SOURCE_DIR;
+    options.mode = AutoplayMode::Normal;
+    options.frameBudget = 12000;  // a few seconds of play
+    return options;
+}
+
+TEST(BackgroundPlan, HandsOverThePlanTheSearchMakes) {
+    BackgroundPlan planning;
+    std::string error;
+    ASSERT_TRUE(planning.start(smallSearch(), error)) << error;
+    while (!planning.poll()) {
+        EXPECT_GE(planning.percent(), 0);
+        EXPECT_LE(planning.percent(), 100);
+        ::usleep(10000);
+    }
+    const AutoplayPlan background = planning.take();
+    const AutoplayPlan direct = planAutoplay(smallSearch());
+    EXPECT_EQ(background.error, direct.error);
+    EXPECT_EQ(background.finished, direct.finished);
+    EXPECT_EQ(background.endMs, direct.endMs);
+    ASSERT_EQ(background.touches.size(), direct.touches.size());
+    ASSERT_FALSE(background.touches.empty());
+    for (size_t i = 0; i < direct.touches.size(); ++i) {
+        EXPECT_EQ(background.touches[i].ms, direct.touches[i].ms) << i;
+        EXPECT_EQ(background.touches[i].phase, direct.touches[i].phase) << i;
+        EXPECT_EQ(background.touches[i].x, direct.touches[i].x) << i;
+        EXPECT_EQ(background.touches[i].y, direct.touches[i].y) << i;
+    }
+}
+
+TEST(BackgroundPlan, StopsAtOnceWhenCancelled) {
+    BackgroundPlan planning;
+    std::string error;
+    AutoplayOptions options = smallSearch();
+    options.frameBudget = 4'000'000;  // a whole plan: far longer than this test waits
+    ASSERT_TRUE(planning.start(options, error)) << error;
+    ::usleep(100000);
+    EXPECT_FALSE(planning.poll());
+    planning.cancel();
+    EXPECT_TRUE(planning.poll());
+    EXPECT_FALSE(planning.take().error.empty()) << "no plan from a cancelled planning";
+}
+
+TEST(BackgroundPlan, ReadsTheLevelsShareFromAProgressLine) {
+    struct Case {
+        const char* line;
+        int percent;
+    };
+    const Case cases[] = {
+        {"autoplay: 120 s of play, 42%, 1000 frames simulated, 3 times back", 42},
+        {"autoplay: 10 s of play, 0%, 39721 frames simulated, 0 times back", 0},
+        {"autoplay: 300 s of play, 100%, 9 frames simulated, 0 times back", 100},
+        {"autoplay: no way on at 12.0 s of play; going back to 10.0 s", -1},
+        {"100% and more", 100},
+        {"%", -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BackgroundPlan::percentIn(c.line), c.percent) << c.line;
+}
+
+}  // namespace
+}  // namespace drift
