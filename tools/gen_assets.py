@@ -990,6 +990,14 @@ def keycap(c, cx, cy, letter):
     c.fill(c.text(cx, cy + 0.2, letter, 12), NAVY)
 
 
+def pad_chip(c, right, cy, label):
+    """A small rounded chip naming a game controller's button, its right edge at `right`."""
+    w = text_width(label, 7.5) + 7
+    c.fill(c.rrect(right - w, cy - 5.5, right, cy + 5.5, 5.5), SLATE, 0.9)
+    c.fill(c.rrect(right - w, cy - 5.5, right, cy + 5.5, 5.5, outline=0.7), CYAN, 0.7)
+    c.fill(c.text(right - w / 2, cy + 0.2, label, 7.5), WHITE)
+
+
 def make_about(out):
     c = Canvas(480, 320, ss=2)
     navy_backdrop(c, seed=51)
@@ -1004,26 +1012,31 @@ def make_about(out):
     def heading(x, y, s):
         c.fill(c.text(x, y, s, 12, anchor="lm"), CYAN)
         tw = text_width(s, 12)
-        end = 460 if s != "CONTROLS" else 280
+        end = 460 if s != "CONTROLS" else 205
         c.paint(c.hgrad([(0, CYAN + (200,)), (1, CYAN + (0,))], x + tw + 6, end), c.rect(x + tw + 6, y, end, y + 1))
 
     heading(24, 82, "CONTROLS")
-    c.fill(c.text(456, 82, "tap a side panel, or press its key", 9, anchor="rm"), CYAN_LIGHT, 0.7)
+    c.fill(c.text(456, 82, "tap a side panel, press its key or a pad button", 9, anchor="rm"), CYAN_LIGHT, 0.7)
+    # Each control: its panel, its key, and the game controller's buttons for it.
     cells = [
-        (24, 108, "ul", "A", "MOVE LEFT", "upper left panel"),
-        (250, 108, "ur", "D", "MOVE RIGHT", "upper right panel"),
-        (24, 146, "ll", "Q", "JUMP LEFT", "lower left panel"),
-        (250, 146, "lr", "E", "JUMP RIGHT", "lower right panel"),
+        (24, 108, "ul", "A", "MOVE LEFT", "upper left panel", ("D-PAD", "STICK")),
+        (250, 108, "ur", "D", "MOVE RIGHT", "upper right panel", ("D-PAD", "STICK")),
+        (24, 146, "ll", "Q", "JUMP LEFT", "lower left panel", ("LB", "LT")),
+        (250, 146, "lr", "E", "JUMP RIGHT", "lower right panel", ("RB", "RT")),
     ]
-    for x, y, lit, key, action, panel in cells:
+    for x, y, lit, key, action, panel, pad in cells:
         c.fill(c.rrect(x, y - 16, x + 206, y + 16, 7), NAVY_LIGHT, 0.5)
         mini_screen(c, x + 22, y, lit)
         keycap(c, x + 56, y - 0.5, key)
-        plain_text(c, x + 74, y - 6, action, 12, WHITE, anchor="lm", shadow=0.5)
-        c.fill(c.text(x + 74, y + 8, panel, 9.5, anchor="lm"), CYAN_LIGHT, 0.85)
+        plain_text(c, x + 74, y - 6, action, 11, WHITE, anchor="lm", shadow=0.5)
+        c.fill(c.text(x + 74, y + 8, panel, 8.5, anchor="lm"), CYAN_LIGHT, 0.85)
+        pad_chip(c, x + 201, y - 6.5, pad[0])
+        pad_chip(c, x + 201, y + 7, pad[1])
+    c.fill(c.text(240, 171, "Esc or the pad's Back / Start: back, and quit on the menu   \u00b7   "
+                            "F11 or Alt+Enter: fullscreen", 8.5), CYAN_LIGHT, 0.85)
 
-    heading(24, 186, "MODES")
-    y = 206
+    heading(24, 190, "MODES")
+    y = 209
     for name, desc in [("NORMAL", "the level as it is: every platform and hazard in sight."),
                        ("BLIND", "the same level with every platform and hazard invisible.")]:
         plain_text(c, 24, y, name, 12, WHITE, anchor="lm", shadow=0.5)
