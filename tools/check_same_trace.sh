@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Plays both committed replays headless in every build of the game and checks that each finishes
-# the level and that all builds write byte-identical traces: the GCC build in build/ (made by
-# ./test.sh before this runs) and a Clang build (build-clang/ when it holds a Clang-built program,
-# otherwise a lean one made here in build-replay-clang/).
+# A run replays identically in every build. Plays both committed replays headless in the GCC build
+# (build/, made by ./test.sh before this runs), a Clang build (build-clang/ when it holds a
+# Clang-built program, otherwise a lean one made here in build-replay-clang/) and the WebAssembly
+# build under Node (build-web/, made by ./web.sh; a no-op when it is up to date), and checks that
+# each finishes the level and that all traces are byte-identical. Then runs the sine and cosine
+# tests in WebAssembly (the same sweep hash as the desktop's), and has the page in headless
+# chromium record a short run that the GCC build must replay to the page's own trace.
 #   tools/check_same_trace.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +32,10 @@ fi
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
+DRIFTBLOCK_WEB_TESTS=ON ./web.sh --build-only >"$scratch/web-build.log" 2>&1 ||
+    { cat "$scratch/web-build.log"; fail "the web build failed"; }
+builds+=("web:build-web/driftblock-node")
+
 for replay in normal blind; do
     script="$src/tests/replays/$replay.input"
     last_ms="$(awk '$1 ~ /^[0-9]+$/ { ms = $1 } END { print ms }' "$script")"
@@ -50,3 +57,28 @@ for replay in normal blind; do
     done
     echo "check_same_trace: $replay: $(wc -l <"$scratch/$replay-$first.jsonl") trace lines, identical in ${builds[*]%%:*}"
 done
+
+node --no-experimental-fetch build-web/test_det_math.js --gtest_color=no >"$scratch/det_math.log" 2>&1 ||
+    { cat "$scratch/det_math.log"; fail "the sine and cosine tests fail in WebAssembly"; }
+echo "check_same_trace: sine and cosine in WebAssembly: $(grep -E '^\[  PASSED  \]' "$scratch/det_math.log")"
+
+# A run recorded by the page replays natively: every frame the page's trace holds in full (all but
+# its last, which may still have been arriving) must be the same in the native trace.
+/usr/bin/python3 tests/web/browser_test.py build-web/site --recorded-run "$scratch/web-run" >"$scratch/browser.log" 2>&1 ||
+    { cat "$scratch/browser.log"; fail "the browser test with a recorded run failed"; }
+web_trace="$scratch/web-run/trace.jsonl"
+last_t="$(tail -n 1 "$web_trace" | sed -n 's/^{"t":\([0-9]*\),.*/\1/p')"
+[ -n "$last_t" ] && [ "$last_t" -gt 1000 ] || fail "the page's trace of its recorded run is too short"
+mkdir -p "$scratch/web-run-data"
+build/driftblock --headless --input "$scratch/web-run/run.input" --trace "$scratch/web-run-native.jsonl" \
+    --data-dir "$scratch/web-run-data" --until "$last_t" >/dev/null 2>&1 || fail "the native replay of the page's run failed"
+before_last() { awk -v last="$1" -F'[:,]' '$2 + 0 < last' "$2"; }
+before_last "$last_t" "$web_trace" >"$scratch/web-part.jsonl"
+before_last "$last_t" "$scratch/web-run-native.jsonl" >"$scratch/native-part.jsonl"
+grep -q '"ev":"death"' "$scratch/web-part.jsonl" || fail "the page's recorded run has no death before its last frame"
+if ! cmp -s "$scratch/web-part.jsonl" "$scratch/native-part.jsonl"; then
+    diff "$scratch/web-part.jsonl" "$scratch/native-part.jsonl" | head -5 >&2
+    fail "the page's recorded run replays natively to another trace"
+fi
+echo "check_same_trace: a run recorded in the browser ($(grep -c ' down ' "$scratch/web-run/run.input") touches," \
+    "$(wc -l <"$scratch/web-part.jsonl") trace lines to ${last_t} ms) replays natively to the same trace"

@@ -11,6 +11,7 @@
 #   driftblock-node  the same game for Node, reading and writing the real disk (NODERAWFS);
 #                    build/driftblock-node runs it with the desktop's command line
 #   test_stats       the statistics tests, run under Node
+#   test_det_math    the project's sine and cosine: the same bits as on the desktop, used by Box2D
 
 set(DRIFTBLOCK_WEB_LIBS "" CACHE PATH "folder of the web libraries (web/build_libs.sh prints it)")
 if(NOT EXISTS "${DRIFTBLOCK_WEB_LIBS}/lib/libSDL2.a")
@@ -43,10 +44,12 @@ file(GLOB CORE_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/screens/*.cpp
   ${PROJECT_SOURCE_DIR}/app/*.cpp)
 list(REMOVE_ITEM CORE_SOURCES ${PROJECT_SOURCE_DIR}/app/main.cpp)
+list(REMOVE_ITEM CORE_SOURCES ${PROJECT_SOURCE_DIR}/platform/det_math.cpp)
 add_library(driftcore STATIC ${CORE_SOURCES})
 target_include_directories(driftcore PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(driftcore PUBLIC DRIFTBLOCK_VERSION="${PROJECT_VERSION}")
 target_link_libraries(driftcore PUBLIC driftweblibs)
+target_sources(driftcore INTERFACE $<TARGET_OBJECTS:driftmath>)  # sinf/cosf for Box2D too
 
 # Helpers SDL 2.26 expects from a newer Emscripten than Debian's, named in a file: their names
 # begin with a $, which does not pass through the build tool's command lines unharmed.
@@ -106,4 +109,8 @@ if(BUILD_TESTING)
   target_link_options(test_stats PRIVATE ${web_link_common}
     "SHELL:-s ENVIRONMENT=node" "SHELL:-s NODERAWFS=1" "SHELL:-s EXIT_RUNTIME=1"
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/node_environment.js")
+
+  add_executable(test_det_math ${PROJECT_SOURCE_DIR}/tests/platform/det_math_test.cpp)
+  target_link_libraries(test_det_math PRIVATE driftcore ${web_lib}/libgtest_main.a ${web_lib}/libgtest.a)
+  target_link_options(test_det_math PRIVATE ${web_link_common} "SHELL:-s ENVIRONMENT=node" "SHELL:-s EXIT_RUNTIME=1")
 endif()

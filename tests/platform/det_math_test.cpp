@@ -92,10 +92,11 @@ TEST(DetMath, SinCosIsSinAndCos) {
     }
 }
 
-// Inputs below 128 where glibc's two sinf/cosf variants (picked at run time by whether the CPU
-// fuses multiply-adds) disagree with each other, with the correctly rounded result. On any x86-64
-// machine one of the two variants misses each of these, so a rotation made with the C library's
-// functions instead of ours fails here.
+// Inputs where C libraries disagree, with the correctly rounded result: first every input below
+// 128 where glibc's two sinf/cosf variants (picked at run time by whether the CPU fuses
+// multiply-adds) disagree with each other, so that on any x86-64 machine one of the two misses
+// each; then a few where musl, the web build's C library, misses. A rotation made with the C
+// library's functions instead of ours fails here.
 struct VariantCase {
     bool sine;
     float x;
@@ -110,10 +111,13 @@ const VariantCase variantCases[] = {
     {false, 0x1.d0f4aap+5f, -0x1.a44af6p-21f}, {true, 0x1.46b80ep+6f, -0x1.b54768p-10f},
     {true, 0x1.46ba88p+6f, 0x1.89711p-11f},    {true, 0x1.52e6cp+6f, 0x1.8f6112p-4f},
     {true, 0x1.9eb0a8p+6f, 0x1.5dcc9ep-15f},   {true, 0x1.ab6152p+5f, -0x1.fa115p-7f},
-    {true, 0x1.d0f4aap+6f, -0x1.a44af6p-20f},
+    {true, 0x1.d0f4aap+6f, -0x1.a44af6p-20f},  {true, 0x1.005cc6p+0f, 0x1.af396cp-1f},
+    {true, 0x1.a7f44ap+1f, -0x1.5b987p-3f},    {true, 0x1.b66bf2p+1f, -0x1.1e8192p-2f},
+    {false, 0x1.8061b4p+1f, -0x1.fb16dep-1f},  {false, 0x1.80aa46p+1f, -0x1.fb3ea8p-1f},
+    {false, 0x1.80e30ap+1f, -0x1.fb5d56p-1f},
 };
 
-TEST(DetMath, GivesTheCorrectlyRoundedValueWhereTheCLibraryDependsOnTheCpu) {
+TEST(DetMath, GivesTheCorrectlyRoundedValueWhereCLibrariesDisagree) {
     for (const VariantCase& c : variantCases) {
         for (const float sign : {1.0f, -1.0f}) {
             const float x = sign * c.x;

@@ -11,9 +11,11 @@ console, one JSON object a line) and checks, from that trace:
   - a desktop browser's mouse and keys work: the menu's sound switch (kept over a reload), Esc,
     and a panel key in the level.
 Prints the time from opening the page to the menu, and with --screenshots DIR saves what the
-page showed on the way (menu, level, fail screen).
+page showed on the way (menu, level, fail screen). With --recorded-run DIR it then plays a short
+run in a fresh page that records its touches (?record=1) and keeps them and the page's trace in
+DIR, for a native replay that must give the same trace (tools/check_same_trace.sh).
 
-    tests/web/browser_test.py build-web/site [--screenshots DIR] [--keep-going]
+    tests/web/browser_test.py build-web/site [--screenshots DIR] [--recorded-run DIR] [--keep-going]
 """
 import argparse
 import base64
@@ -34,6 +36,8 @@ import websocket  # Debian's python3-websocket
 
 # A phone held sideways (CSS pixels); the game letterboxes 480 x 320 into it.
 PHONE_WIDTH, PHONE_HEIGHT, PHONE_SCALE = 844, 390, 2
+# The desktop window's first size, which a headless run also takes for the banner's place.
+DESKTOP_WIDTH, DESKTOP_HEIGHT = 960, 740
 CONTENT_WIDTH, CONTENT_HEIGHT, BANNER_BAND = 480.0, 320.0, 25.0
 PLAY = (100, 174)
 JUMP_LEFT, JUMP_RIGHT = (22, 240), (458, 240)
@@ -137,16 +141,18 @@ class Browser:
 class Page:
     """The game's page in the browser, its trace read from the console as it comes."""
 
-    def __init__(self, browser, url, screenshots):
+    def __init__(self, browser, url, screenshots, width=PHONE_WIDTH, height=PHONE_HEIGHT, scale=PHONE_SCALE,
+                 mobile=True):
         self.browser = browser
         self.url = url
         self.screenshots = screenshots
+        self.width, self.height = width, height
         self.trace = []
         self.problems = []
         browser.call("Runtime.enable")
         browser.call("Page.enable")
-        browser.call("Emulation.setDeviceMetricsOverride", width=PHONE_WIDTH, height=PHONE_HEIGHT,
-                     deviceScaleFactor=PHONE_SCALE, mobile=True,
+        browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                     deviceScaleFactor=scale, mobile=mobile,
                      screenOrientation={"type": "landscapePrimary", "angle": 90})
         browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
@@ -190,6 +196,7 @@ class Page:
                 except ValueError:
                     continue
                 event["_arrived"] = arrived
+                event["_line"] = text
                 self.trace.append(event)
             elif os.environ.get("DRIFTBLOCK_WEB_VERBOSE"):
                 print("console: " + text, flush=True)
@@ -213,7 +220,7 @@ class Page:
                           touchPoints=[{"x": x, "y": y, "id": i} for i, (x, y) in points])
 
     def tap(self, content_point):
-        x, y = page_point(*content_point)
+        x, y = page_point(*content_point, width=self.width, height=self.height)
         self.touch("touchStart", [(1, (x, y))])
         self.touch("touchEnd", [])
 
@@ -358,10 +365,42 @@ def wait_until_stored(page):
     return False
 
 
+def record_a_short_run(browser, url, folder, checks):
+    """A short run recorded by the page in a fresh origin's storage, in a page of the desktop
+    window's default shape (the banner's place depends on the shape): PLAY, a few jumps, until the
+    block dies. Saves the recorded touches (run.input) and the trace (trace.jsonl) in folder, for
+    a native replay that must give the same trace."""
+    browser.call("Storage.clearDataForOrigin", origin=url.split("/index.html")[0], storageTypes="all")
+    page = Page(browser, url + "&record=1", None, width=DESKTOP_WIDTH, height=DESKTOP_HEIGHT, scale=1, mobile=False)
+    page.open()
+    since = len(page.trace)
+    page.tap(PLAY)
+    page.wait_for(lambda e: e["ev"] == "scene" and e["scene"] == "level1" and e["step"] == "showAfter",
+                  "the level after PLAY", since=since)
+    for panel in (JUMP_RIGHT, JUMP_LEFT, JUMP_RIGHT):
+        page.tap(panel)
+        page.pump(0.2)
+    page.wait_for(lambda e: e["ev"] == "scene" and e["scene"] == "fail" and e["step"] == "showAfter",
+                  "the fail screen of the recorded run", timeout=60, since=since)
+    page.pump(0.3)
+    result = browser.call("Runtime.evaluate", returnByValue=True,
+                          expression="FS.readFile('/run.input', {encoding: 'utf8'})")
+    recorded = result.get("result", {}).get("value", "")
+    checks.expect(recorded.count(" down ") >= 4, "the page recorded the run's touches: %r" % recorded[:200])
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "run.input"), "w") as out:
+        out.write(recorded)
+    with open(os.path.join(folder, "trace.jsonl"), "w") as out:
+        out.writelines(event["_line"] + "\n" for event in page.trace)
+    checks.expect(not page.problems, "the recording page reported no errors: %s" % page.problems[:5])
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("site")
     parser.add_argument("--screenshots")
+    parser.add_argument("--recorded-run", metavar="DIR",
+                        help="also record a short run in a fresh page and keep its touches and trace in DIR")
     args = parser.parse_args()
     if args.screenshots:
         os.makedirs(args.screenshots, exist_ok=True)
@@ -381,6 +420,8 @@ def main():
         play_one_attempt(page, checks, 2)
         desktop_browser(page, checks)
         checks.expect(not page.problems, "the page reported no errors: %s" % page.problems[:5])
+        if args.recorded_run:
+            record_a_short_run(browser, url, args.recorded_run, checks)
     except Failure as e:
         checks.expect(False, str(e))
     finally:
