@@ -370,6 +370,8 @@ def record_a_short_run(browser, url, folder, checks):
     window's default shape (the banner's place depends on the shape): PLAY, a few jumps, until the
     block dies. Saves the recorded touches (run.input) and the trace (trace.jsonl) in folder, for
     a native replay that must give the same trace."""
+    browser.call("Page.navigate", url="about:blank")  # the last page's storage work ends with it
+    time.sleep(0.5)
     browser.call("Storage.clearDataForOrigin", origin=url.split("/index.html")[0], storageTypes="all")
     page = Page(browser, url + "&record=1", None, width=DESKTOP_WIDTH, height=DESKTOP_HEIGHT, scale=1, mobile=False)
     page.open()
