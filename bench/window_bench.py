@@ -179,6 +179,8 @@ def main():
     parser.add_argument("--compare", action="append", default=[], help="another build of the game, measured beside it")
     parser.add_argument("--seconds", type=float, default=8, help="length of each CPU measurement")
     parser.add_argument("--repeat", type=int, default=5, help="runs of the first-frame measurement")
+    parser.add_argument("--save-seconds", type=float, default=25,
+                        help="length of the slow-disk measurement (the replay saves a progress step at 5, 16, 19 and 25 s)")
     parser.add_argument("--replay", default=os.path.join(ROOT, "tests", "replays", "normal.input"))
     args = parser.parse_args()
 
@@ -218,9 +220,8 @@ def main():
 
         save = {}
         for name, binary in games:
-            # The replay's first progress steps come within the first seconds of play.
             _, times, _ = measure_play(shim, game_argv(binary, fresh_dir(work, name + "-save"), ["--input", args.replay]),
-                                       work, name + "-save", args.seconds, fsync_ms=50)
+                                       work, name + "-save", args.save_seconds, fsync_ms=50)
             late = lateness(times)
             save[name] = max(late) if late else float("nan")
         results["save"] = save
