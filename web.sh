@@ -29,8 +29,11 @@ web/install_deps.sh
 libs="$(web/build_libs.sh | tail -1)"
 # Emscripten's tools look for Node's modules in Debian's place.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DDRIFTBLOCK_WEB_LIBS="$libs" \
-  -DBUILD_TESTING="${DRIFTBLOCK_WEB_TESTS:-OFF}" >/dev/null
+# DRIFTBLOCK_WEB_TESTS=ON (as the test stage sets it) also builds the tests, with warnings as
+# errors; a plain run leaves that choice as the build folder has it.
+options=()
+[ -n "${DRIFTBLOCK_WEB_TESTS:-}" ] && options=(-DBUILD_TESTING="$DRIFTBLOCK_WEB_TESTS" -DDRIFTBLOCK_WERROR="$DRIFTBLOCK_WEB_TESTS")
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DDRIFTBLOCK_WEB_LIBS="$libs" "${options[@]}" >/dev/null
 cmake --build build-web -j"$(nproc)"
 echo "web.sh: the page is in build-web/site/"
 
