@@ -262,6 +262,11 @@ void Game::back() {
 }
 
 void Game::suspend() {
+    // A scripted run (a replay, or the autoplayer playing its plan) is watched, not played: it
+    // goes on whatever the window's focus, since its touches would otherwise wait for a tap that
+    // nobody gives. Once its last touch is delivered the player has the game, and the next time
+    // the window is left it suspends as usual.
+    if (scriptNext_ < script_.size()) return;
     if (suspended_) {
         windowBack_ = false;
         return;

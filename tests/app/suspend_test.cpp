@@ -124,6 +124,27 @@ TEST_F(Suspend, ALevelWaitsForATouchThatPushesNothing) {
     EXPECT_EQ(count("touch"), touches + 2);
 }
 
+TEST_F(Suspend, AScriptedRunGoesOnWhileAwayAndSuspendsOnlyWhenItsTouchesAreDone) {
+    // PLAY, then a jump once the level is shown, then nothing more.
+    const int64_t last = game->nowMs() + 3000;
+    game->script({ScriptedTouch{game->nowMs() + 100, ScriptedTouch::Phase::Tap, 100, 174},
+                  ScriptedTouch{last, ScriptedTouch::Phase::Tap, 22, 240}});
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    frames(3);
+    EXPECT_FALSE(game->suspended()) << "a replay does not wait for the window";
+    const int64_t away = game->nowMs();
+    for (int i = 0; i < 200 && game->nowMs() <= last; ++i) frames(1);
+    EXPECT_GT(game->nowMs(), last) << "the clock ran through the whole script from " << away;
+    EXPECT_GT(count("touch"), 0u) << "and the script's touches were delivered";
+    EXPECT_FALSE(game->suspended());
+
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    frames(1);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    frames(1);
+    EXPECT_TRUE(game->suspended()) << "with the script done, leaving the window suspends the game again";
+}
+
 TEST_F(Suspend, AMouseButtonHeldAcrossTheSuspensionActsOnNothingAfterwards) {
     ASSERT_TRUE(game->director().gotoScene("stats"));
     ASSERT_TRUE(runUntilShown("stats"));
