@@ -20,8 +20,12 @@ endif()
 set(DRIFTBLOCK_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH
   "the bold font shipped with the page (Debian's fonts-dejavu-core)")
 
-add_compile_options(-Wall -Wextra -fexceptions)
+# The game's code throws and catches (the layout checker, the command line), which Emscripten
+# leaves off unless asked. driftcore exists already, so it and everything that links it are told.
+add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+target_compile_options(driftcore PUBLIC -fexceptions)
+target_link_options(driftcore PUBLIC -fexceptions)
 
 set(web_lib ${DRIFTBLOCK_WEB_LIBS}/lib)
 add_library(driftweblibs INTERFACE)
@@ -32,21 +36,7 @@ target_link_libraries(driftweblibs INTERFACE
   ${web_lib}/libSDL2_image.a ${web_lib}/libSDL2_ttf.a ${web_lib}/libSDL2_mixer.a ${web_lib}/libfreetype.a
   ${web_lib}/libSDL2.a ${web_lib}/libbox2d.a)
 
-file(GLOB CORE_SOURCES CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/platform/*.cpp
-  ${PROJECT_SOURCE_DIR}/platform/web/*.cpp
-  ${PROJECT_SOURCE_DIR}/stats/*.cpp
-  ${PROJECT_SOURCE_DIR}/scene/*.cpp
-  ${PROJECT_SOURCE_DIR}/level/*.cpp
-  ${PROJECT_SOURCE_DIR}/screens/*.cpp
-  ${PROJECT_SOURCE_DIR}/app/*.cpp)
-list(REMOVE_ITEM CORE_SOURCES ${PROJECT_SOURCE_DIR}/app/main.cpp)
-list(REMOVE_ITEM CORE_SOURCES ${PROJECT_SOURCE_DIR}/platform/det_math.cpp)
-add_library(driftcore STATIC ${CORE_SOURCES})
-target_include_directories(driftcore PUBLIC ${PROJECT_SOURCE_DIR})
-target_compile_definitions(driftcore PUBLIC DRIFTBLOCK_VERSION="${PROJECT_VERSION}")
 target_link_libraries(driftcore PUBLIC driftweblibs)
-target_sources(driftcore INTERFACE $<TARGET_OBJECTS:driftmath>)  # sinf/cosf for Box2D too
 
 # Helpers SDL 2.26 expects from a newer Emscripten than Debian's, named in a file: their names
 # begin with a $, which does not pass through the build tool's command lines unharmed.
