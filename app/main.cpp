@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,7 +68,7 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     CLI::App app{
         "driftblock: steer a small block through a drifting level with the four side panels.\n"
         "Keys: Q jump left, E jump right, A (or Left) move left, D (or Right) move right, Esc back,\n"
@@ -234,4 +235,8 @@ int main(int argc, char** argv) {
 #else
     return game->run();
 #endif
+} catch (const std::exception& e) {
+    // An exception nothing else caught ends the run with its message and status 1, not an abort.
+    std::fprintf(stderr, "driftblock: %s\n", e.what());
+    return 1;
 }

@@ -597,8 +597,8 @@ void checkBatches(Findings& findings, const std::vector<LevelRecord>& records) {
         ++total;
         (isDown(r) ? down : isUp(r) ? up : none) += 1;
     }
-    const int openingSteps = std::count_if(std::begin(openingTable), std::end(openingTable),
-                                           [](const OpeningRow& row) { return row.progressStep; });
+    const int openingSteps = static_cast<int>(std::count_if(std::begin(openingTable), std::end(openingTable),
+                                                            [](const OpeningRow& row) { return row.progressStep; }));
     if (steps[opening] != openingSteps)
         findings.addLayout("the opening batch holds " + std::to_string(steps[opening]) + " progress steps, expected " +
                            std::to_string(openingSteps));

@@ -78,7 +78,7 @@ public:
 
     /// One of the given words.
     std::string word(const char* field, const json& value, std::initializer_list<const char*> allowed) const {
-        const std::string text = asText(field, value);
+        std::string text = asText(field, value);
         std::string list;
         for (const char* word : allowed) {
             if (text == word) return text;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/ad_client.h"
 #include "platform/det_math.h"
@@ -49,7 +50,8 @@ int wholePixels(float value) {
 }
 
 const uint32_t* rowOf(const SDL_Surface* surface, int y) {
-    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                             static_cast<std::ptrdiff_t>(y) * surface->pitch);
 }
 
 // A copy of a 32-bit surface at width x height in the same format, smoothed as the software
@@ -567,9 +569,9 @@ void ContentRenderer::drawBanner(const FrameContent& frame, const Letterbox& box
             // the content.
             const int bannerRows = std::min(static_cast<int>(std::lround(AdClient::bannerHeight * box.scale)),
                                             height - box.y - box.height);
-            const SDL_FRect place{static_cast<float>((std::max(outputWidth, 1) - width) / 2),
-                                  static_cast<float>(height - bannerRows), static_cast<float>(width),
-                                  static_cast<float>(bannerRows)};
+            const int left = (std::max(outputWidth, 1) - width) / 2;  // centred on a whole pixel
+            const SDL_FRect place{static_cast<float>(left), static_cast<float>(height - bannerRows),
+                                  static_cast<float>(width), static_cast<float>(bannerRows)};
             drawPicture(bannerFile, place, 0);
         }
     }

@@ -289,13 +289,13 @@ bool Documents::replace(const std::string& file, const std::string& text) {
         std::lock_guard<std::mutex> guard(mutex_);
         files_[file] = text;
         ok = true;
-    } else if (unreadable(file)) {
-        // Said already when the read failed.
-    } else if (WriteQueue* queue = queue_.load()) {
-        queue->accept(file, text);
-        ok = true;
-    } else {
-        ok = store(file, text);
+    } else if (!unreadable(file)) {  // an unreadable file was reported when the read failed
+        if (WriteQueue* queue = queue_.load()) {
+            queue->accept(file, text);
+            ok = true;
+        } else {
+            ok = store(file, text);
+        }
     }
     if (trace_) {
         nlohmann::json fields = {{"file", file}, {"text", text}};

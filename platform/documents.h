@@ -54,7 +54,7 @@ public:
 class Documents {
 public:
     /// Reads stop after this many bytes: the game only ever writes a few bytes to a file.
-    static constexpr std::size_t maxReadBytes = 1024 * 1024;
+    static constexpr std::size_t maxReadBytes = std::size_t{1024} * 1024;
 
     /// Where the files live: in dir on disk, or only in this object's memory (nothing on disk is
     /// read or written, for a game that must leave no trace, such as a look-ahead search).

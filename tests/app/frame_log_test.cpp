@@ -40,7 +40,7 @@ TEST(FrameLog, OneLinePerWindowFrameAndAStillMenuIsNotDrawnAgain) {
     ASSERT_EQ(run.status, 0) << run.output;
     std::string header;
     const std::vector<FrameLine> frames = readFrameLog(log, header);
-    EXPECT_EQ(header.rfind("#", 0), 0u) << header;
+    EXPECT_EQ(header.rfind('#', 0), 0u) << header;
     ASSERT_EQ(frames.size(), 30u);
     EXPECT_EQ(frames[0].startMs, 0);
     EXPECT_EQ(frames[0].shown, 1);

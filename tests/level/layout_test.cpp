@@ -53,7 +53,7 @@ bool anyContains(const std::vector<std::string>& messages, const std::vector<std
 }
 
 std::filesystem::path tempFolder() {
-    const std::filesystem::path folder = drift::testing::scratchRoot() / "layout_test";
+    std::filesystem::path folder = drift::testing::scratchRoot() / "layout_test";
     std::filesystem::create_directories(folder);
     return folder;
 }

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -29,7 +30,8 @@ void writeEdgedPicture(const std::string& path) {
     ASSERT_NE(surface, nullptr);
     for (int y = 0; y < surface->h; ++y)
         for (int x = 0; x < surface->w; ++x) {
-            uint8_t* p = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+            uint8_t* p = static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch +
+                         static_cast<std::ptrdiff_t>(x) * 4;
             const bool corner = (x < 3 || x >= 37) && (y < 3 || y >= 21);
             const bool rim = x < 2 || x >= 38 || y < 2 || y >= 22;
             p[0] = static_cast<uint8_t>(x * 6);
@@ -47,7 +49,8 @@ void writeOpaquePicture(const std::string& path, int width, int height) {
     ASSERT_NE(surface, nullptr);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            uint8_t* p = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 3;
+            uint8_t* p = static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch +
+                         static_cast<std::ptrdiff_t>(x) * 3;
             p[0] = static_cast<uint8_t>(40 + x * 200 / width);
             p[1] = static_cast<uint8_t>(90 + y * 150 / height);
             p[2] = static_cast<uint8_t>(60);
@@ -374,7 +377,7 @@ TEST_F(ContentPictures, WindowPictureHoldsTheContentUnchangedBetweenBlackBands) 
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 960, 640);
     ASSERT_NE(target, nullptr) << SDL_GetError();
-    std::vector<uint32_t> content(960 * 640), picture(960 * 740);
+    std::vector<uint32_t> content(std::size_t{960} * 640), picture(std::size_t{960} * 740);
     {
         ContentRenderer drawing(renderer, assetDir, fonts);
         for (int frameNumber = 0; frameNumber < 3; ++frameNumber) {
@@ -390,7 +393,8 @@ TEST_F(ContentPictures, WindowPictureHoldsTheContentUnchangedBetweenBlackBands) 
             SDL_RenderFlush(renderer);
             ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture.data(), 960 * 4), 0);
 
-            const std::vector<uint32_t> box(picture.begin() + 50 * 960, picture.begin() + 690 * 960);
+            const std::vector<uint32_t> box(picture.begin() + std::ptrdiff_t{50} * 960,
+                                            picture.begin() + std::ptrdiff_t{690} * 960);
             std::string where;
             EXPECT_EQ(differences(box, content, 960, where, 0xffffff), 0) << where;
             for (int y : {0, 49, 690, 739})

@@ -21,7 +21,7 @@ fs::path freshDir(const std::string& label = "") {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name() + label;
     for (char& c : name)
         if (c == '/') c = '_';
-    const fs::path dir = drift::testing::scratchRoot() / "data_folder" / name;
+    fs::path dir = drift::testing::scratchRoot() / "data_folder" / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

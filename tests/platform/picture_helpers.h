@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -66,8 +67,9 @@ public:
     int width() const { return surface_ ? surface_->w : 0; }
     int height() const { return surface_ ? surface_->h : 0; }
     Rgb at(int x, int y) const {
-        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
-        const uint8_t* p = row + x * 4;
+        const auto* row =
+            static_cast<const uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+        const uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;
         return Rgb{p[0], p[1], p[2]};
     }
     /// The brightest channel anywhere in the rectangle.

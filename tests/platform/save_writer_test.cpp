@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 
 fs::path freshDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir =
+    fs::path dir =
         drift::testing::scratchRoot() / "save_writer" / (std::string(info->name()) + "_" + info->test_suite_name());
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 fs::path freshDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = drift::testing::scratchRoot() / "user_paths" / info->name();
+    fs::path dir = drift::testing::scratchRoot() / "user_paths" / info->name();
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 fs::path freshDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = drift::testing::scratchRoot() / "whole_file" / info->name();
+    fs::path dir = drift::testing::scratchRoot() / "whole_file" / info->name();
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -29,10 +30,10 @@ void putFile(const fs::path& path, const std::string& text) {
 
 TEST(WholeFile, ReadsARegularFileWholeAndTellsMissingFromFailed) {
     const fs::path dir = freshDir();
-    putFile(dir / "a.json", std::string("{\"x\": 1}\n\0tail", 15));
+    putFile(dir / "a.json", std::string("{\"x\": 1}\n\0tail", 14));
     WholeFile got = readWholeFile((dir / "a.json").string(), 100);
     EXPECT_EQ(got.status, WholeFile::Status::Read);
-    EXPECT_EQ(got.text, std::string("{\"x\": 1}\n\0tail", 15));
+    EXPECT_EQ(got.text, std::string("{\"x\": 1}\n\0tail", 14));
 
     EXPECT_EQ(readWholeFile((dir / "none.json").string(), 100).status, WholeFile::Status::Missing);
     // A regular file where a directory of the path should be: the file cannot exist.
@@ -81,7 +82,7 @@ TEST(WholeFile, AFileOverTheCapFailsOrIsCutAsAsked) {
 TEST(WholeFile, QuotesAShortPrintablePieceOfALine) {
     EXPECT_EQ(quotePiece("10 tap 1 2"), "10 tap 1 2");
     EXPECT_EQ(quotePiece(std::string("a\tb\0c\xff", 6)), "a?b?c?");
-    const std::string piece = quotePiece(std::string(10 * 1024 * 1024, 'x'));
+    const std::string piece = quotePiece(std::string(std::size_t{10} * 1024 * 1024, 'x'));
     EXPECT_EQ(piece, std::string(60, 'x') + "...");
     EXPECT_EQ(quotePiece("abcdef", 3), "abc...");
 }

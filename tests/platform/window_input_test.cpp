@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -363,7 +364,7 @@ TEST_F(WindowInput, TriggersAndTheLeftStickPushOncePerTravel) {
     const auto key = InputEvent::Kind::PanelKey;
     // A trigger creeping in: nothing until half way, then one press however far it goes, released
     // only once it is back below a quarter.
-    for (Sint16 v : {4000, 12000, 17000, 30000, 32767, 12000, 16500, 9000, 7000, 0})
+    for (Sint16 v : std::initializer_list<Sint16>{4000, 12000, 17000, 30000, 32767, 12000, 16500, 9000, 7000, 0})
         controllerAxis(1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, v);
     controllerAxis(1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 20000);
     controllerAxis(1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
@@ -372,7 +373,7 @@ TEST_F(WindowInput, TriggersAndTheLeftStickPushOncePerTravel) {
                           {TouchPhase::Began, 458, 240, key},
                           {TouchPhase::Ended, 458, 240, key}});
     // The stick left, back through the middle and over to the right: two pushes.
-    for (Sint16 v : {-5000, -20000, -32768, -3000, 3000, 25000, 20000, 100})
+    for (Sint16 v : std::initializer_list<Sint16>{-5000, -20000, -32768, -3000, 3000, 25000, 20000, 100})
         controllerAxis(1, SDL_CONTROLLER_AXIS_LEFTX, v);
     expectEvents(poll(), {{TouchPhase::Began, 22, 80, key},
                           {TouchPhase::Ended, 22, 80, key},

@@ -137,6 +137,7 @@ TEST(Celebration, BlocksWaitAboveTheScreenUntilTheFadeInEndsThenFall) {
         // Half a second more of free fall under (0, 9.8) m/s^2 at 30 units a metre adds 147 units/s
         // straight down; no block has reached a ledge yet.
         std::vector<float> shownSpeed;
+        shownSpeed.reserve(blocks.size());
         for (const BlockStart& b : blocks) shownSpeed.push_back(h.game().physics().velocity(*h.object(b.name)).y);
         h.frames(15);
         for (size_t i = 0; i < blocks.size(); ++i) {

@@ -34,7 +34,7 @@ fs::path freshDir() {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    const fs::path dir = drift::testing::scratchRoot() / name;
+    fs::path dir = drift::testing::scratchRoot() / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

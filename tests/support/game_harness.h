@@ -35,7 +35,7 @@ inline std::string freshDir(const std::string& label) {
 class GameHarness {
 public:
     /// Starts a headless game on dataDir (a fresh one when empty) and shows the menu.
-    explicit GameHarness(std::string dataDir = "") {
+    explicit GameHarness(const std::string& dataDir = "") {
         dataDir_ = dataDir.empty() ? freshDir("data") : dataDir;
         tracePath_ = freshDir("trace") + "/trace.jsonl";
         GameOptions options;
