@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The one test command. Installs what is missing, checks the layout of the sources, then builds and
-# runs every test twice, both times with warnings as errors: with GCC in an optimised build, and
-# with Clang under AddressSanitizer and UndefinedBehaviorSanitizer. Each stage prints one header
-# line and how long it took; the first failing stage stops the run and is named at the end.
+# The one test command. Installs what is missing, checks the layout of the sources, builds and runs
+# every test twice, both times with warnings as errors (with GCC in an optimised build, and with
+# Clang under AddressSanitizer and UndefinedBehaviorSanitizer), then runs clang-tidy. Each stage
+# prints one header line and how long it took; the first failing stage stops the run and is named.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs="$(nproc)"
@@ -38,7 +38,8 @@ stage "format check" tools/check_format.sh
 stage "GCC build and tests" build_and_test build -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DDRIFTBLOCK_BENCH=ON
 stage "Clang ASan+UBSan build and tests" build_and_test build-clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=Debug -DDRIFTBLOCK_SANITIZE=ON -DDRIFTBLOCK_BENCH=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+    -DCMAKE_BUILD_TYPE=Debug -DDRIFTBLOCK_SANITIZE=ON -DDRIFTBLOCK_BENCH=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+stage "clang-tidy" tools/run_clang_tidy.sh build-clang
 
 # further stages: one line each, `stage "what it checks" path/to/script.sh`
 stage "Debian package" tools/check_package.sh build  # contents, one attempt from an unpacked tree, lintian
