@@ -694,6 +694,7 @@ void execSearchProgram(const AutoplayOptions& options, int resultFd, int lifelin
                                      std::to_string(lifelineFd)};
     if (options.progress) args.push_back("--progress");
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     ::execv(program.c_str(), argv.data());

@@ -185,6 +185,7 @@ TEST(KillTest, EveryKillLeavesEachFileOldOrNewAndTheNextRunCountsOn) {
     const fs::path work = fs::path(freshDir("kills"));
     std::vector<ChainResult> results(chains);
     std::vector<std::thread> threads;
+    threads.reserve(chains);
     for (int i = 0; i < chains; ++i)
         threads.emplace_back([i, &work, &results] { results[i] = runChain(i, work / ("chain" + std::to_string(i))); });
     for (std::thread& t : threads) t.join();
