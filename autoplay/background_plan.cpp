@@ -131,8 +131,8 @@ bool BackgroundPlan::poll() {
             pending_.append(buffer, static_cast<size_t>(n));
             continue;
         }
-        if (n == 0) done_ = true;  // the process is gone
-        else if (errno != EAGAIN && errno != EINTR) done_ = true;
+        // The process is gone (end of file), or the pipe failed.
+        if (n == 0 || (errno != EAGAIN && errno != EINTR)) done_ = true;
         break;
     }
     for (size_t end; (end = pending_.find('\n')) != std::string::npos;) {
