@@ -9,17 +9,19 @@ jobs="$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 
-current_stage=""
-trap 'rc=$?; if [ $rc -ne 0 ] && [ -n "$current_stage" ]; then echo "=== FAILED: $current_stage" >&2; fi' EXIT
+current_stage="" stage_start=0
+trap 'rc=$?; if [ $rc -ne 0 ] && [ -n "$current_stage" ]; then
+    echo "=== FAILED: $current_stage (after $((SECONDS - stage_start)) s)" >&2
+fi' EXIT
 
 # stage NAME COMMAND [ARGS...]: runs one stage under a header line.
 stage() {
     current_stage="$1"
     shift
     echo "=== $current_stage"
-    local start=$SECONDS
+    stage_start=$SECONDS
     "$@"
-    echo "=== $current_stage: ok in $((SECONDS - start)) s"
+    echo "=== $current_stage: ok in $((SECONDS - stage_start)) s"
     current_stage=""
 }
 
