@@ -9,27 +9,14 @@
 #include "platform/cursor_hider.h"
 #include "platform/fonts.h"
 #include "platform/window.h"
+#include "tests/platform/dummy_window.h"
 
 namespace drift {
 namespace {
 
 // A real SDL window on SDL's dummy video driver (no display), fed with pushed events.
-class WindowInput : public ::testing::Test {
+class WindowInput : public testing::DummyWindowTest {
 protected:
-    void SetUp() override {
-        // No display needed, even when the environment names no driver.
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        const std::optional<std::string> fontPath = Fonts::findBoldFont();
-        ASSERT_TRUE(fontPath.has_value());
-        std::string error;
-        ASSERT_TRUE(fonts.open(*fontPath, error)) << error;
-        window = GameWindow::open("driftblock test", DRIFTBLOCK_SOURCE_DIR "/assets", fonts, error);
-        ASSERT_NE(window, nullptr) << error;
-        // Drop what the window's own start-up queued (shown, focus, ...).
-        std::vector<InputEvent> ignored;
-        window->poll(ignored);
-    }
-
     static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
     static void mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
@@ -73,9 +60,6 @@ protected:
         EXPECT_TRUE(window->poll(events));
         return events;
     }
-
-    Fonts fonts;
-    std::unique_ptr<GameWindow> window;
 };
 
 void expectEvents(const std::vector<InputEvent>& got, const std::vector<InputEvent>& want) {

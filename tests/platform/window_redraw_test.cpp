@@ -13,22 +13,16 @@
 #include "platform/timers.h"
 #include "platform/virtual_clock.h"
 #include "platform/window.h"
+#include "tests/platform/dummy_window.h"
 
 namespace drift {
 namespace {
 
-class WindowRedraw : public ::testing::Test {
+class WindowRedraw : public testing::DummyWindowTest {
 protected:
     void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        const std::optional<std::string> fontPath = Fonts::findBoldFont();
-        ASSERT_TRUE(fontPath.has_value());
-        std::string error;
-        ASSERT_TRUE(fonts.open(*fontPath, error)) << error;
-        window = GameWindow::open("driftblock test", DRIFTBLOCK_SOURCE_DIR "/assets", fonts, error);
-        ASSERT_NE(window, nullptr) << error;
-        std::vector<InputEvent> ignored;
-        window->poll(ignored);
+        DummyWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         block = &view.newImage("block", "greenBlock.png", 20, 20, 100, 100);
         view.newText("label", "12%", 18, Color{1, 1, 1}, 240, 20);
     }
@@ -46,8 +40,6 @@ protected:
         window->poll(events);
     }
 
-    Fonts fonts;
-    std::unique_ptr<GameWindow> window;
     View view{"test", nullptr, nullptr, nullptr};
     DisplayObject* block = nullptr;
 };
