@@ -9,23 +9,14 @@
 
 #include "platform/data_folder_migration.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_files.h"
 
 namespace drift {
 namespace {
 
 namespace fs = std::filesystem;
+using drift::testing::freshTestDir;
 using Files = std::map<std::string, std::string>;
-
-fs::path freshDir(const std::string& label = "") {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name() + label;
-    for (char& c : name)
-        if (c == '/') c = '_';
-    fs::path dir = drift::testing::scratchRoot() / "data_folder" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 void put(const fs::path& dir, const Files& files) {
     fs::create_directories(dir);
@@ -70,7 +61,7 @@ TEST(DataFolderMove, MovesOnlyWhenTheDataFolderHoldsNothingOfItsOwn) {
     };
     int i = 0;
     for (const Case& c : cases) {
-        const fs::path dir = freshDir(std::to_string(i++));
+        const fs::path dir = freshTestDir(std::to_string(i++));
         put(dir, c.before);
         if (c.oldFolder) put(dir / doubledFolderName, oldStatistics);
         const DataFolderMove move = moveDoubledDataFolder(dir.string());
@@ -92,7 +83,7 @@ struct Interrupted {};
 TEST(DataFolderMove, AnInterruptedMoveLosesNothingAndTheNextStartFinishesIt) {
     const int steps = 1 + static_cast<int>(oldStatistics.size()) + 1;
     for (int stopAfter = 1; stopAfter <= steps; ++stopAfter) {
-        const fs::path dir = freshDir(std::to_string(stopAfter));
+        const fs::path dir = freshTestDir(std::to_string(stopAfter));
         const fs::path old = dir / doubledFolderName;
         put(old, oldStatistics);
         int done = 0;
@@ -118,7 +109,7 @@ TEST(DataFolderMove, AnInterruptedMoveLosesNothingAndTheNextStartFinishesIt) {
 }
 
 TEST(DataFolderMove, ANameInBothFoldersKeepsBothCopies) {
-    const fs::path dir = freshDir();
+    const fs::path dir = freshTestDir();
     const fs::path old = dir / doubledFolderName;
     put(old, oldStatistics);
     // A move under way (its marker written) finds a file of the same name already moved.

@@ -26,28 +26,14 @@
 #include "platform/trace.h"
 #include "platform/virtual_clock.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_files.h"
 
 namespace drift {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path freshDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir =
-        drift::testing::scratchRoot() / "save_writer" / (std::string(info->name()) + "_" + info->test_suite_name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::optional<std::string> fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using drift::testing::fileText;
+using drift::testing::freshTestDir;
 
 // A disk that writes only when the test lets it, and tells what it was given, in order.
 class GatedDisk {
@@ -84,7 +70,7 @@ private:
 };
 
 TEST(SaveWriter, TracesAtOnceAndReadsTheNewestValueWhileItIsStillOnItsWay) {
-    const fs::path dir = freshDir();
+    const fs::path dir = freshTestDir();
     VirtualClock clock;
     Trace trace(clock);
     ASSERT_TRUE(trace.open((dir / "trace.jsonl").string()));
@@ -131,7 +117,7 @@ TEST(SaveWriter, TracesAtOnceAndReadsTheNewestValueWhileItIsStillOnItsWay) {
 }
 
 TEST(SaveWriter, QuittingWaitsUntilEveryWriteIsOnDisk) {
-    const fs::path dir = freshDir();
+    const fs::path dir = freshTestDir();
     Documents documents(dir.string(), nullptr);
     {
         // A slow disk: every write takes 20 ms.
@@ -153,7 +139,7 @@ TEST(SaveWriter, QuittingWaitsUntilEveryWriteIsOnDisk) {
 }
 
 TEST(SaveWriter, AWriteTheDiskRefusesIsSaidAndTheGamePlaysOn) {
-    const fs::path dir = freshDir();
+    const fs::path dir = freshTestDir();
     std::ofstream(dir / "plain") << "a regular file where a directory should be";
     Documents documents((dir / "plain" / "docs").string(), nullptr);
     std::vector<std::string> warnings;
@@ -170,7 +156,7 @@ TEST(SaveWriter, AWriteTheDiskRefusesIsSaidAndTheGamePlaysOn) {
 }
 
 TEST(SaveWriter, AKillAtAnyMomentLeavesTheOldOrTheNewValue) {
-    const fs::path dir = freshDir();
+    const fs::path dir = freshTestDir();
     for (int round = 0; round < 20; ++round) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);

@@ -8,19 +8,13 @@
 
 #include "platform/user_paths.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_files.h"
 
 namespace drift {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path freshDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = drift::testing::scratchRoot() / "user_paths" / info->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using drift::testing::freshTestDir;
 
 void makeGameFiles(const fs::path& root) {
     fs::create_directories(root / "assets");
@@ -29,7 +23,7 @@ void makeGameFiles(const fs::path& root) {
 }
 
 TEST(GameRoot, IsFoundNextToTheProgramThenInItsShareFolderThenInTheNamedSourceFolder) {
-    const fs::path top = freshDir();
+    const fs::path top = freshTestDir();
     const fs::path bin = top / "prefix" / "bin";
     const fs::path share = top / "prefix" / "share" / "driftblock";
     const fs::path source = top / "source";
@@ -55,7 +49,7 @@ TEST(GameRoot, IsFoundNextToTheProgramThenInItsShareFolderThenInTheNamedSourceFo
 }
 
 TEST(GameRoot, NothingFoundNamesEveryPlaceLookedAt) {
-    const fs::path top = freshDir();
+    const fs::path top = freshTestDir();
     const fs::path bin = top / "bin";
     fs::create_directories(bin);
     // A folder with assets but no level is not the game's.
@@ -66,7 +60,7 @@ TEST(GameRoot, NothingFoundNamesEveryPlaceLookedAt) {
 }
 
 TEST(GameRoot, TheOverrideIsTakenAsItIs) {
-    const fs::path top = freshDir();
+    const fs::path top = freshTestDir();
     makeGameFiles(top / "bin");
     EXPECT_EQ(findGameRoot("/nowhere/at/all", (top / "bin").string()).dir, "/nowhere/at/all");
 }

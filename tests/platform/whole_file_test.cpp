@@ -9,27 +9,17 @@
 
 #include "platform/whole_file.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_files.h"
 
 namespace drift {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path freshDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = drift::testing::scratchRoot() / "whole_file" / info->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-void putFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+using drift::testing::freshTestDir;
+using drift::testing::putFile;
 
 TEST(WholeFile, ReadsARegularFileWholeAndTellsMissingFromFailed) {
-    const fs::path dir = freshDir();
+    const fs::path dir = freshTestDir();
     putFile(dir / "a.json", std::string("{\"x\": 1}\n\0tail", 14));
     WholeFile got = readWholeFile((dir / "a.json").string(), 100);
     EXPECT_EQ(got.status, WholeFile::Status::Read);
@@ -47,7 +37,7 @@ struct NotAFileCase {
 };
 
 TEST(WholeFile, FailsAtOnceOnWhatIsNotARegularFile) {
-    const fs::path dir = freshDir();
+    const fs::path dir = freshTestDir();
     fs::create_directory(dir / "folder.json");
     ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
     const NotAFileCase cases[] = {
@@ -66,7 +56,7 @@ TEST(WholeFile, FailsAtOnceOnWhatIsNotARegularFile) {
 }
 
 TEST(WholeFile, AFileOverTheCapFailsOrIsCutAsAsked) {
-    const fs::path dir = freshDir();
+    const fs::path dir = freshTestDir();
     putFile(dir / "big.txt", std::string(1001, '7'));
     putFile(dir / "exact.txt", std::string(1000, '7'));
     const WholeFile refused = readWholeFile((dir / "big.txt").string(), 1000);

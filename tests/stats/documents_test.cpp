@@ -22,36 +22,15 @@
 #include "platform/virtual_clock.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_files.h"
 
 namespace drift {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A directory of its own for every test, emptied before use.
-fs::path freshDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    fs::path dir = drift::testing::scratchRoot() / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-void putFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-std::optional<std::string> fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using drift::testing::fileText;
+using drift::testing::freshTestDir;
+using drift::testing::putFile;
 
 std::vector<std::string> namesIn(const fs::path& dir) {
     std::vector<std::string> names;
@@ -115,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class DocumentsTest : public ::testing::Test {
 protected:
-    fs::path dir = freshDir();
+    fs::path dir = freshTestDir();
 };
 
 TEST_F(DocumentsTest, MissingFileReadsAsNothing) {

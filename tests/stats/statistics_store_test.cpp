@@ -18,6 +18,7 @@
 #include "stats/statistics_store.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_files.h"
 
 namespace drift {
 
@@ -29,18 +30,8 @@ static void PrintTo(PlayMode mode, std::ostream* out) {
 namespace {
 
 namespace fs = std::filesystem;
+using drift::testing::freshTestDir;
 using S = Statistic;
-
-fs::path freshDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    fs::path dir = drift::testing::scratchRoot() / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 const char* modeName(PlayMode mode) {
     return mode == PlayMode::Normal ? "Normal" : "Blind";
@@ -95,7 +86,7 @@ protected:
         store.leaveLevel(saved);
     }
 
-    fs::path dir = freshDir();
+    fs::path dir = freshTestDir();
     Documents documents{dir.string(), nullptr};
     PlayMode mode;
     StatisticsStore store;
