@@ -20,7 +20,7 @@ inline std::filesystem::path freshTestDir(const std::string& label = "") {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name() + label;
     for (char& c : name)
         if (c == '/') c = '_';
-    const std::filesystem::path dir = scratchRoot() / name;
+    std::filesystem::path dir = scratchRoot() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
