@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display.h"
+#include "runtime/display.h"
 
 namespace drift {
 

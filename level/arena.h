@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/display.h"
+#include "runtime/display.h"
 
 namespace drift {
 

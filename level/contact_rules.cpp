@@ -5,7 +5,7 @@
 #include "scene/game_state.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
-#include "platform/trace.h"
+#include "runtime/trace.h"
 #include "stats/number_text.h"
 #include "stats/statistics_store.h"
 

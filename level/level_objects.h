@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "level/level_record.h"
-#include "platform/display.h"
+#include "runtime/display.h"
 #include "platform/physics.h"
 
 namespace drift {

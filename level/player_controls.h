@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/display.h"
+#include "runtime/display.h"
 
 namespace drift {
 

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/timers.h"
-#include "platform/trace.h"
-#include "platform/virtual_clock.h"
+#include "runtime/timers.h"
+#include "runtime/trace.h"
+#include "runtime/virtual_clock.h"
 #include "platform/whole_file.h"
 
 namespace drift {

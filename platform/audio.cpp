@@ -3,7 +3,7 @@
 #include <chrono>
 #include <future>
 
-#include "platform/trace.h"
+#include "runtime/trace.h"
 
 namespace drift {
 

@@ -10,9 +10,9 @@
 
 #include "platform/ad_client.h"
 #include "platform/det_math.h"
-#include "platform/display.h"
+#include "runtime/display.h"
 #include "platform/fonts.h"
-#include "platform/letterbox.h"
+#include "runtime/letterbox.h"
 #include "platform/window.h"
 
 namespace drift {

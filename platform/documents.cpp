@@ -19,7 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/persistent_storage.h"
-#include "platform/trace.h"
+#include "runtime/trace.h"
 #include "platform/whole_file.h"
 
 namespace drift {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/display.h"
+#include "runtime/display.h"
 
 struct _TTF_Font;
 

@@ -5,7 +5,7 @@
 
 #include <box2d/box2d.h>
 
-#include "platform/display.h"
+#include "runtime/display.h"
 
 namespace drift {
 

@@ -19,9 +19,9 @@
 #include "platform/content_renderer.h"
 #include "platform/cursor_hider.h"
 #include "platform/destroyed_window.h"
-#include "platform/frame_pacer.h"
-#include "platform/letterbox.h"
-#include "platform/virtual_clock.h"
+#include "runtime/frame_pacer.h"
+#include "runtime/letterbox.h"
+#include "runtime/virtual_clock.h"
 #include "platform/window.h"
 
 namespace drift {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/trace.h"
-#include "platform/tweens.h"
-#include "platform/virtual_clock.h"
+#include "runtime/trace.h"
+#include "runtime/tweens.h"
+#include "runtime/virtual_clock.h"
 
 namespace drift {
 

@@ -1,6 +1,6 @@
 #include "scene/game_state.h"
 
-#include "platform/trace.h"
+#include "runtime/trace.h"
 
 namespace drift {
 

@@ -1,9 +1,9 @@
 #include "scene/scene.h"
 
 #include "platform/physics.h"
-#include "platform/timers.h"
-#include "platform/trace.h"
-#include "platform/virtual_clock.h"
+#include "runtime/timers.h"
+#include "runtime/trace.h"
+#include "runtime/virtual_clock.h"
 
 namespace drift {
 

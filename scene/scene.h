@@ -4,7 +4,7 @@
 #include <string>
 
 #include "scene/context.h"
-#include "platform/display.h"
+#include "runtime/display.h"
 
 namespace drift {
 

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/display.h"
+#include "runtime/display.h"
 
 namespace drift {
 

@@ -5,8 +5,8 @@
 #include "level/arena.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
-#include "platform/tweens.h"
-#include "platform/virtual_clock.h"
+#include "runtime/tweens.h"
+#include "runtime/virtual_clock.h"
 #include "screens/button_pair.h"
 
 namespace drift {

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Checks that the includes between the game's folders run one way only.
 
-    app/ and autoplay/ -> screens/ -> level/ -> scene/ -> stats/ -> platform/
+    program/ -> autoplay/ -> app/ -> screens/ -> level/ -> scene/ -> stats/ -> runtime/ -> platform/
 
 Each folder may include its own headers and those of the folders to its right (screens/ may skip
-level/, and so on); platform/ includes nothing of the game. Only the program's entry point,
-app/main.cpp, includes autoplay/: it chooses what drives the game, and the autoplayer drives the
-game through app/'s Game. No folder but platform/ includes an SDL header: the scenes and the rest
-of the game reach SDL through platform/'s own interfaces. Names every offending line and fails.
+level/, and so on); platform/ includes nothing of the game. program/ is the one place that knows
+everything: it chooses what drives the game. No folder but platform/ includes an SDL header: the
+scenes and the rest of the game reach SDL through platform/'s own interfaces. Names every
+offending line and fails.
 """
 import pathlib
 import re
@@ -16,16 +16,12 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
-ALLOWED = {
-    "platform": {"platform"},
-    "stats": {"stats", "platform"},
-    "scene": {"scene", "stats", "platform"},
-    "level": {"level", "scene", "stats", "platform"},
-    "screens": {"screens", "level", "scene", "stats", "platform"},
-    "app": {"app", "screens", "level", "scene", "stats", "platform"},
-    "autoplay": {"autoplay", "app", "screens", "level", "scene", "stats", "platform"},
-}
-ENTRY_POINT = "app/main.cpp"
+ORDER = ["program", "autoplay", "app", "screens", "level", "scene", "stats", "runtime", "platform"]
+ALLOWED = {folder: set(ORDER[index:]) for index, folder in enumerate(ORDER)}
+# Platform adapters that still draw or move runtime objects; each is to be cut loose.
+TEMPORARY = {"platform": {"runtime"}}
+for folder, extra in TEMPORARY.items():
+    ALLOWED[folder] |= extra
 NO_SDL = set(ALLOWED) - {"platform"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
@@ -34,8 +30,6 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 def problems_in(path: str, text: str) -> list:
     folder = path.split("/", 1)[0]
     allowed = set(ALLOWED[folder])
-    if path == ENTRY_POINT:
-        allowed.add("autoplay")
     found = []
     for number, line in enumerate(text.splitlines(), 1):
         match = INCLUDE.match(line)

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "platform/frame_loop.h"
-#include "platform/frame_pacer.h"
+#include "runtime/frame_pacer.h"
 #include "platform/persistent_storage.h"
 #include "platform/threads.h"
-#include "platform/virtual_clock.h"
+#include "runtime/virtual_clock.h"
 #include "platform/window.h"
 
 namespace drift {

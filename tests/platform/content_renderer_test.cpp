@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/content_renderer.h"
-#include "platform/display.h"
+#include "runtime/display.h"
 #include "platform/fonts.h"
 #include "platform/window.h"
 #include "tests/platform/picture_helpers.h"

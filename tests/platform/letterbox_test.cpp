@@ -1,4 +1,4 @@
-#include "platform/letterbox.h"
+#include "runtime/letterbox.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 
 #include "platform/ad_client.h"
 #include "platform/content_renderer.h"
-#include "platform/display.h"
+#include "runtime/display.h"
 #include "platform/fonts.h"
-#include "platform/letterbox.h"
-#include "platform/timers.h"
-#include "platform/virtual_clock.h"
+#include "runtime/letterbox.h"
+#include "runtime/timers.h"
+#include "runtime/virtual_clock.h"
 #include "platform/window.h"
 #include "tests/platform/picture_helpers.h"
 

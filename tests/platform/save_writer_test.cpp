@@ -23,8 +23,8 @@
 
 #include "platform/documents.h"
 #include "platform/save_writer.h"
-#include "platform/trace.h"
-#include "platform/virtual_clock.h"
+#include "runtime/trace.h"
+#include "runtime/virtual_clock.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_files.h"
 

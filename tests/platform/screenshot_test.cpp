@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/ad_client.h"
-#include "platform/display.h"
+#include "runtime/display.h"
 #include "platform/fonts.h"
-#include "platform/timers.h"
-#include "platform/virtual_clock.h"
+#include "runtime/timers.h"
+#include "runtime/virtual_clock.h"
 #include "platform/window.h"
 #include "tests/platform/picture_helpers.h"
 

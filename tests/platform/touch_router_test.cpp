@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/touch_router.h"
+#include "runtime/display.h"
+#include "runtime/touch_router.h"
 
 namespace drift {
 namespace {

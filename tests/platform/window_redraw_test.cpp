@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/ad_client.h"
-#include "platform/display.h"
+#include "runtime/display.h"
 #include "platform/fonts.h"
-#include "platform/timers.h"
-#include "platform/virtual_clock.h"
+#include "runtime/timers.h"
+#include "runtime/virtual_clock.h"
 #include "platform/window.h"
 #include "tests/platform/dummy_window.h"
 

@@ -18,8 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/documents.h"
-#include "platform/trace.h"
-#include "platform/virtual_clock.h"
+#include "runtime/trace.h"
+#include "runtime/virtual_clock.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_files.h"

@@ -1,8 +1,8 @@
-#include "platform/tweens.h"
+#include "runtime/tweens.h"
 
 #include <algorithm>
 
-#include "platform/display.h"
+#include "runtime/display.h"
 #include "platform/physics.h"
 
 namespace drift {

@@ -1,4 +1,4 @@
-#include "platform/timers.h"
+#include "runtime/timers.h"
 
 namespace drift {
 

@@ -1,4 +1,4 @@
-#include "platform/letterbox.h"
+#include "runtime/letterbox.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/frame_log.h"
+#include "runtime/frame_log.h"
 
 namespace drift {
 

@@ -1,4 +1,4 @@
-#include "platform/trace.h"
+#include "runtime/trace.h"
 
 #include <cerrno>
 #include <cstring>

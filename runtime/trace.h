@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/virtual_clock.h"
+#include "runtime/virtual_clock.h"
 
 namespace drift {
 

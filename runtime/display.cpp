@@ -1,10 +1,10 @@
-#include "platform/display.h"
+#include "runtime/display.h"
 
 #include <cmath>
 
 #include "platform/det_math.h"
 #include "platform/physics.h"
-#include "platform/trace.h"
+#include "runtime/trace.h"
 
 namespace drift {
 

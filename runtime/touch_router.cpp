@@ -1,4 +1,4 @@
-#include "platform/touch_router.h"
+#include "runtime/touch_router.h"
 
 namespace drift {
 
