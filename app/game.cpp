@@ -39,6 +39,7 @@ bool Game::startUp(std::string& error) {
     const std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
     documents_ = std::make_unique<Documents>(
         dataDir, &trace_, options_.documentsInMemory ? Documents::Storage::Memory : Documents::Storage::Disk);
+    statistics_ = std::make_unique<Statistics>(*documents_);
     std::string lockMessage;
     switch (documents_->lock(lockMessage)) {
         case Documents::LockResult::Locked: break;
@@ -140,8 +141,8 @@ bool Game::startUp(std::string& error) {
     director_ = std::make_unique<Director>();
     GameWindow* window = window_.get();
     context_ = std::unique_ptr<Context>(new Context{
-        clock_, timers_, trace_, physics_, *audio_, *documents_, *ads_, tweens_, *director_, state_, fonts_, adSettings,
-        [window] {
+        clock_, timers_, trace_, physics_, *audio_, *documents_, *statistics_, *ads_, tweens_, *director_, state_,
+        fonts_, adSettings, [window] {
             return window ? window->visibleHeight() : visibleHeightFor(defaultWindowWidth, defaultWindowHeight);
         }});
     director_->attach(*context_);

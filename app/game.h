@@ -25,6 +25,7 @@
 #include "runtime/tweens.h"
 #include "runtime/virtual_clock.h"
 #include "platform/window.h"
+#include "stats/statistics.h"
 
 namespace drift {
 
@@ -94,6 +95,7 @@ public:
     int64_t nowMs() const { return clock_.nowMs(); }
     Director& director() { return *director_; }
     GameState& state() { return state_; }
+    Statistics& statistics() { return *statistics_; }
     Physics& physics() { return physics_; }
     const std::string& assetDir() const { return assetDir_; }
     const Fonts& fonts() const { return fonts_; }
@@ -118,6 +120,8 @@ private:
     Fonts fonts_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Documents> documents_;
+    /// The statistics of both play modes; their files live in documents_.
+    std::unique_ptr<Statistics> statistics_;
     /// In a window, saves the documents off the frame thread; destroyed (so drained) before them.
     std::unique_ptr<SaveWriter> saveWriter_;
     std::unique_ptr<AdClient> ads_;

@@ -602,7 +602,7 @@ private:
             char line[200];
             std::snprintf(line, sizeof line, "autoplay: %.0f s of play, %lld%%, %llu frames simulated, %d times back",
                           static_cast<double>(game_->nowMs()) / 1000,
-                          static_cast<long long>(game_->state().attempt.currentPercent),
+                          static_cast<long long>(game_->statistics().attempt().currentPercent),
                           static_cast<unsigned long long>(framesSimulated_), backtracks_);
             send(MessageKind::Progress, false, 0, line);
         }

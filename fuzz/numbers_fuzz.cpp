@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/documents.h"
+#include "stats/leading_number.h"
 #include "stats/number_text.h"
 
 namespace {

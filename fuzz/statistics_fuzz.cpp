@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/documents.h"
+#include "stats/leading_number.h"
 #include "stats/statistics_files.h"
 #include "stats/statistics_store.h"
 
@@ -50,14 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const drift::StatisticsFile& row : drift::statisticsFiles())
         initial.push_back(documents.readText(drift::statisticsFileName(mode, row.statistic)));
 
-    drift::StatisticsStore store(documents, mode);
-    drift::SavedStatistics saved;
     drift::AttemptValues attempt;
+    drift::StatisticsStore store(documents, mode, attempt);
     bool inLevel = false;
     for (const char step : input) {
         switch (static_cast<unsigned char>(step) % 5) {
             case 0:
-                store.startAttempt(saved, attempt);
+                store.startAttempt();
                 inLevel = true;
                 checkFiles(documents, mode,
                            {drift::Statistic::CurrentAttempt, drift::Statistic::TotalAttempt,
@@ -66,15 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 1:
                 if (!inLevel) break;
                 attempt.currentPercent += 1 + static_cast<unsigned char>(step) / 5;
-                store.progress(attempt);
+                store.progress();
                 break;
             case 2:
                 if (!inLevel) break;
-                store.completion(saved, attempt);
+                store.completion();
                 break;
             case 3:
                 if (!inLevel) break;
-                store.leaveLevel(saved);
+                store.leaveLevel();
                 inLevel = false;
                 break;
             case 4:
@@ -82,10 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if ((static_cast<unsigned char>(step) / 5) & 1) {
                     // Read as text, a file that holds no number stays as it is: only a missing
                     // one gets its 0.
-                    store.statisticsScreenLoad(saved, true);
+                    store.statisticsScreenLoad(true);
                     checkFiles(documents, mode, {});
                 } else {
-                    store.statisticsScreenLoad(saved, false);
+                    store.statisticsScreenLoad(false);
                     checkFiles(documents, mode, {}, true);
                 }
                 break;

@@ -106,13 +106,13 @@ void ContactRules::swallow(const ContactOther& other, const std::string& by) {
     // same contact, but the wall still counts it (once) and reports it.
     if (!swallowed_.insert(object).second) return;
     if (other.isEven) {
-        ctx_.state.attempt.currentPercent += 1;
-        store_.progress(ctx_.state.attempt);
-        completionText_->setText(wholeNumberText(ctx_.state.attempt.currentPercent) + "%");
+        store_.attempt().currentPercent += 1;
+        store_.progress();
+        completionText_->setText(wholeNumberText(store_.attempt().currentPercent) + "%");
     }
     ctx_.trace.emit(
         "swallow",
-        {{"object", other.name}, {"by", by}, {"percent", static_cast<long long>(ctx_.state.attempt.currentPercent)}});
+        {{"object", other.name}, {"by", by}, {"percent", static_cast<long long>(store_.attempt().currentPercent)}});
     object->view()->remove(*object);
 }
 
@@ -151,8 +151,7 @@ void ContactRules::arm() {
 }
 
 void ContactRules::complete() {
-    const SavedStatistics& saved = mode_ == PlayMode::Blind ? ctx_.state.savedBlind : ctx_.state.saved;
-    store_.completion(saved, ctx_.state.attempt);
+    store_.completion();
     block_->visible = false;
     ctx_.director.gotoScene(exits_.celebrationScene);
 }

@@ -6,10 +6,9 @@
 #include "level/contact_rules.h"
 #include "level/level_objects.h"
 #include "platform/audio.h"
-#include "platform/documents.h"
 #include "platform/physics.h"
 #include "stats/number_text.h"
-#include "stats/statistics_store.h"
+#include "stats/statistics.h"
 
 namespace drift {
 
@@ -24,7 +23,7 @@ public:
         : Scene(ctx, mode == PlayMode::Normal ? "level1" : "blindLevel"),
           mode_(mode),
           layout_(layout),
-          store_(ctx.documents, mode),
+          store_(ctx.statistics.of(mode)),
           rules_(
               ctx, store_, mode,
               mode == PlayMode::Normal ? LevelExits{"fail", "100Percent"} : LevelExits{"blindFail", "blind100Percent"},
@@ -33,7 +32,7 @@ public:
     void load() override {
         ctx.physics.start();
         ctx.physics.pause();
-        store_.startAttempt(saved(), ctx.state.attempt);
+        store_.startAttempt();
     }
 
     void create() override {
@@ -47,7 +46,10 @@ public:
 
         View& v = view();
         DisplayObject& finishLine = createFinishLine(v);
-        v.newText("attempt", wholeNumberText(state.attempt.currentAttempt), hudFontSize, hudColour, 100, 30);
+        // An attempt count that could not be read is shown as unknown, as the statistics screen does.
+        const AttemptValues& attempt = store_.attempt();
+        v.newText("attempt", attempt.currentAttemptKnown ? wholeNumberText(attempt.currentAttempt) : "?", hudFontSize,
+                  hudColour, 100, 30);
         DisplayObject& completion = v.newText("completion", "0%", hudFontSize, hudColour, 380, 30);
         if (blind()) createBlindMessage(v);
         const SidePanels panels = createSidePanels(ctx, v);
@@ -76,13 +78,12 @@ public:
     }
 
     void hideBefore() override {
-        store_.leaveLevel(saved());
+        store_.leaveLevel();
         silenceOnLeaving(ctx);
     }
 
 private:
     bool blind() const { return mode_ == PlayMode::Blind; }
-    SavedStatistics& saved() { return blind() ? ctx.state.savedBlind : ctx.state.saved; }
 
     DisplayObject& createFinishLine(View& v) {
         DisplayObject& line = v.newImage("finishLine", "finishLine.png", 480, 50, 240, -595);
@@ -118,7 +119,7 @@ private:
 
     PlayMode mode_;
     const std::vector<LevelRecord>& layout_;
-    StatisticsStore store_;
+    StatisticsStore& store_;
     ContactRules rules_;
     LevelObjects objects_;
 };

@@ -13,12 +13,6 @@ namespace drift {
 
 class Trace;
 
-/// The decimal number that text begins with: leading white space skipped, an optional sign,
-/// digits with an optional fraction, and an optional exponent ("12", " -3.5e2", "7abc" -> 7).
-/// Nothing for text that does not begin with such a number, for hex, "inf" and "nan", and for a
-/// value too large for a double; a value too small for one reads as 0.
-std::optional<double> leadingNumber(std::string_view text);
-
 /// What reading one file of the documents directory found.
 struct DocumentRead {
     enum class Status {
@@ -89,9 +83,6 @@ public:
     /// The file's whole content (at most maxReadBytes of it), or nothing when it is absent or
     /// unreadable.
     std::optional<std::string> readText(const std::string& file) const;
-    /// The decimal number the file's content begins with (leading blanks skipped), or nothing when
-    /// the file is absent, unreadable or does not begin with a finite number. See leadingNumber.
-    std::optional<double> readNumber(const std::string& file) const;
     /// True once a read of the file has failed this run.
     bool unreadable(const std::string& file) const;
 

@@ -13,6 +13,7 @@ class Trace;
 class Physics;
 class Audio;
 class Documents;
+class Statistics;
 class Tweens;
 class Director;
 class GameState;
@@ -27,6 +28,8 @@ struct Context {
     Physics& physics;
     Audio& audio;
     Documents& documents;
+    /// The statistics of both play modes, one owner for the whole run.
+    Statistics& statistics;
     AdClient& ads;
     Tweens& tweens;
     Director& director;

@@ -3,14 +3,13 @@
 #include <string>
 
 #include "platform/audio.h"
-#include "stats/saved_statistics.h"
 
 namespace drift {
 
 class Trace;
 
 /// Everything that lives for the whole process and that every scene sees: the three flags, the
-/// statistics read at the start of an attempt, the attempt's working values and the sound handles.
+/// sound setting and the sound handles. (The statistics have an owner of their own, Statistics.)
 class GameState {
 public:
     explicit GameState(Trace* trace) : trace_(trace) {}
@@ -31,10 +30,6 @@ public:
     /// The name of the last recording trigger that was swallowed; never cleared.
     const std::optional<std::string>& myCollision() const { return myCollision_; }
     void setMyCollision(const std::string& name);
-
-    SavedStatistics saved;       ///< savedCurrentAttempt, savedTotalAttempt, ... (normal mode)
-    SavedStatistics savedBlind;  ///< savedBlindCurrentAttempt, ... (blind mode)
-    AttemptValues attempt;       ///< currentAttempt and currentPercent, shared by both modes
 
     std::optional<std::string> savedSound;  ///< the sound setting file's text as last read
     std::string savedSoundNumber;           ///< the value last written to it

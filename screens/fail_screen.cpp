@@ -6,7 +6,7 @@
 #include "scene/director.h"
 #include "scene/game_state.h"
 #include "screens/button_pair.h"
-#include "stats/statistics_store.h"
+#include "stats/statistics.h"
 
 namespace drift {
 
@@ -22,7 +22,7 @@ const char* const missingValue = "?";
 class FailScene : public Scene {
 public:
     FailScene(Context& ctx, PlayMode mode)
-        : Scene(ctx, mode == PlayMode::Normal ? "fail" : "blindFail"), mode_(mode), store_(ctx.documents, mode) {}
+        : Scene(ctx, mode == PlayMode::Normal ? "fail" : "blindFail"), mode_(mode), store_(ctx.statistics.of(mode)) {}
 
     void create() override {
         View& v = view();
@@ -53,7 +53,7 @@ public:
 
 private:
     PlayMode mode_;
-    StatisticsStore store_;
+    const StatisticsStore& store_;
     ButtonPair playButton_, mainButton_;
     DisplayObject* percent_ = nullptr;
     DisplayObject* attemptNumber_ = nullptr;

@@ -5,10 +5,10 @@
 
 #include "scene/director.h"
 #include "scene/game_state.h"
-#include "platform/documents.h"
 #include "screens/button_pair.h"
+#include "stats/leading_number.h"
 #include "stats/number_text.h"
-#include "stats/statistics_store.h"
+#include "stats/statistics.h"
 
 namespace drift {
 
@@ -56,7 +56,7 @@ std::string plain(const std::optional<std::string>& text) {
 class StatisticsScene : public Scene {
 public:
     StatisticsScene(Context& ctx, PlayMode mode)
-        : Scene(ctx, mode == PlayMode::Normal ? "stats" : "blindStats"), mode_(mode), store_(ctx.documents, mode) {}
+        : Scene(ctx, mode == PlayMode::Normal ? "stats" : "blindStats"), mode_(mode), store_(ctx.statistics.of(mode)) {}
 
     void load() override {
         if (normal()) bringUpToDate();
@@ -110,13 +110,10 @@ private:
 
     // The normal screen reads each value as a number and shows it written back as text; the blind
     // screen shows each file's text as it stands.
-    void bringUpToDate() {
-        SavedStatistics& saved = normal() ? ctx.state.saved : ctx.state.savedBlind;
-        shown_ = store_.statisticsScreenLoad(saved, !normal());
-    }
+    void bringUpToDate() { shown_ = store_.statisticsScreenLoad(!normal()); }
 
     PlayMode mode_;
-    StatisticsStore store_;
+    StatisticsStore& store_;
     SavedStatistics shown_;
     ButtonPair mainButton_, otherButton_;
 };

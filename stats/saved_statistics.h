@@ -22,8 +22,8 @@ struct SavedStatistics {
     std::optional<std::string> totalPercent;
     std::optional<std::string> averagePercent;
     /// For each statistic, in the order of Statistic: its file exists but could not be read this
-    /// run. Its text above is then nothing, its value counts as its default, the screens show it
-    /// as unknown and the run never writes its file.
+    /// run. Its text above is then nothing, the screens show it as unknown, the run never writes
+    /// its file and no rule writes anything that depends on its value.
     std::array<bool, statisticsCount> unknown{};
 };
 
@@ -32,6 +32,10 @@ struct SavedStatistics {
 struct AttemptValues {
     double currentAttempt = 0;
     double currentPercent = 0;
+    /// False when the current attempt's file could not be read this run: the attempt's count is
+    /// then not known, and nothing that depends on it (best attempts, first-attempt completions)
+    /// is written.
+    bool currentAttemptKnown = true;
 };
 
 }  // namespace drift

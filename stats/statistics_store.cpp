@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "platform/documents.h"
+#include "stats/leading_number.h"
 #include "stats/number_text.h"
 
 namespace drift {
@@ -34,7 +35,8 @@ std::string textOf(Statistic statistic, double value) {
 
 }  // namespace
 
-StatisticsStore::StatisticsStore(Documents& documents, PlayMode mode) : documents_(documents), mode_(mode) {}
+StatisticsStore::StatisticsStore(Documents& documents, PlayMode mode, AttemptValues& attempt)
+    : documents_(documents), mode_(mode), attempt_(attempt) {}
 
 StatisticsStore::Writer StatisticsStore::writerFor(Statistic statistic) {
     static const std::array<Writer, statisticsCount> writers = {
@@ -47,11 +49,26 @@ StatisticsStore::Writer StatisticsStore::writerFor(Statistic statistic) {
     return writers[indexOf(statistic)];
 }
 
+void StatisticsStore::loadOnce() const {
+    if (loaded_) return;
+    loaded_ = true;
+    for (const StatisticsFile& row : statisticsFiles()) {
+        DocumentRead got = documents_.read(fileName(row.statistic));
+        if (got.status == DocumentRead::Status::Present) values_.*row.saved = std::move(got.text);
+        values_.unknown[indexOf(row.statistic)] = got.status == DocumentRead::Status::Unreadable;
+    }
+}
+
 bool StatisticsStore::save(Statistic statistic, double value) {
     // Sums of huge values from damaged files can overflow: "inf" would read back as no number at
-    // all, so the file keeps the value it has instead.
-    if (!std::isfinite(value)) return false;
-    return documents_.replace(fileName(statistic), textOf(statistic, value));
+    // all, so the value stays as it is instead.
+    if (!std::isfinite(value) || unknown(statistic)) return false;
+    const std::string text = textOf(statistic, value);
+    savedValue(values_, statistic) = text;
+    // The value above is the truth from now on, whatever the disk says: a write that fails there
+    // is kept and tried again by the documents directory, and no later rule builds on an old file.
+    documents_.replace(fileName(statistic), text);
+    return true;
 }
 
 bool StatisticsStore::savetoCurrentAttemptFile(double value) {
@@ -83,108 +100,114 @@ bool StatisticsStore::savetoAveragePercentFile(double value) {
 }
 
 std::optional<std::string> StatisticsStore::readText(Statistic statistic) const {
-    return documents_.readText(fileName(statistic));
+    loadOnce();
+    return savedValue(values_, statistic);
 }
 
 std::optional<double> StatisticsStore::readNumber(Statistic statistic) const {
-    return documents_.readNumber(fileName(statistic));
+    return numberOf(readText(statistic));
+}
+
+bool StatisticsStore::unknown(Statistic statistic) const {
+    loadOnce();
+    return isUnknown(values_, statistic);
 }
 
 SavedStatistics StatisticsStore::loadTextFile() const {
-    SavedStatistics saved;
-    for (const StatisticsFile& row : statisticsFiles()) {
-        DocumentRead got = documents_.read(fileName(row.statistic));
-        if (got.status == DocumentRead::Status::Present) saved.*row.saved = std::move(got.text);
-        saved.unknown[indexOf(row.statistic)] = got.status == DocumentRead::Status::Unreadable;
-    }
-    return saved;
+    loadOnce();
+    return values_;
 }
 
-SavedStatistics StatisticsStore::loadNumbersAsText(Numbers& numbers) const {
-    SavedStatistics saved;
+SavedStatistics StatisticsStore::numbersAsText(Numbers& numbers) const {
+    loadOnce();
+    SavedStatistics shown;
     for (const StatisticsFile& row : statisticsFiles()) {
-        const DocumentRead got = documents_.read(fileName(row.statistic));
-        const std::optional<double> number =
-            got.status == DocumentRead::Status::Present ? leadingNumber(got.text) : std::nullopt;
+        const std::optional<double> number = numberOf(values_.*row.saved);
         numbers[indexOf(row.statistic)] = number;
-        if (number) saved.*row.saved = textOf(row.statistic, *number);
-        saved.unknown[indexOf(row.statistic)] = got.status == DocumentRead::Status::Unreadable;
+        if (number) shown.*row.saved = textOf(row.statistic, *number);
     }
-    return saved;
+    shown.unknown = values_.unknown;
+    return shown;
 }
 
-void StatisticsStore::startAttempt(SavedStatistics& saved, AttemptValues& attempt) {
-    saved = loadTextFile();
+void StatisticsStore::startAttempt() {
+    saved_ = loadTextFile();
 
-    attempt.currentPercent = 0;
-    savetoCurrentPercentFile(attempt.currentPercent);
+    attempt_.currentPercent = 0;
+    savetoCurrentPercentFile(attempt_.currentPercent);
 
-    const std::optional<double> current = numberOf(saved.currentAttempt);
-    attempt.currentAttempt = current ? *current + 1 : 1;
-    savetoCurrentAttemptFile(attempt.currentAttempt);
+    // A count that could not be read stays unknown: the attempt is not counted in it, and the
+    // completion writes nothing that would build on it.
+    attempt_.currentAttemptKnown = !unknown(S::CurrentAttempt);
+    const std::optional<double> current = numberOf(saved_.currentAttempt);
+    attempt_.currentAttempt = current ? *current + 1 : 1;
+    savetoCurrentAttemptFile(attempt_.currentAttempt);
 
-    const std::optional<double> total = numberOf(saved.totalAttempt);
+    const std::optional<double> total = numberOf(saved_.totalAttempt);
     savetoTotalAttemptFile(total ? *total + 1 : 1);
 
-    // A file that holds no number is absent too, so a damaged file gets its default back. One that
-    // could not be read keeps its default in memory only: its file is left as it is.
+    // A value that holds no number is absent too, so a damaged file gets its default back. One that
+    // could not be read stays unknown: its file is left as it is.
     for (Statistic statistic :
          {S::FirstAttempt, S::Completions, S::BestPercent, S::TotalPercent, S::AveragePercent, S::BestAttempt})
-        if (!numberOf(savedValue(saved, statistic)) && !isUnknown(saved, statistic)) write(statistic, 0);
+        if (!numberOf(savedValue(saved_, statistic)) && !isUnknown(saved_, statistic)) write(statistic, 0);
 
-    saved = loadTextFile();
+    saved_ = loadTextFile();
 }
 
-void StatisticsStore::progress(const AttemptValues& attempt) {
-    savetoCurrentPercentFile(attempt.currentPercent);
+void StatisticsStore::progress() {
+    savetoCurrentPercentFile(attempt_.currentPercent);
 }
 
-void StatisticsStore::completion(const SavedStatistics& saved, AttemptValues& attempt) {
-    const double best = orZero(readNumber(S::BestAttempt));
-    // The file was written at the start of the attempt; should that write have failed, the
-    // attempt's own count is the value it would hold.
-    const double current = readNumber(S::CurrentAttempt).value_or(attempt.currentAttempt);
-    if (best == 0 || best > current) savetoBestAttemptFile(current);
+void StatisticsStore::completion() {
+    if (attempt_.currentAttemptKnown && !unknown(S::BestAttempt)) {
+        const double best = orZero(readNumber(S::BestAttempt));
+        const double current = readNumber(S::CurrentAttempt).value_or(attempt_.currentAttempt);
+        if (best == 0 || best > current) savetoBestAttemptFile(current);
+    }
 
-    if (attempt.currentAttempt == 1) savetoFirstAttemptFile(orZero(numberOf(saved.firstAttempt)) + 1);
-    savetoCompletionsFile(orZero(numberOf(saved.completions)) + 1);
+    if (attempt_.currentAttemptKnown && attempt_.currentAttempt == 1)
+        savetoFirstAttemptFile(orZero(numberOf(saved_.firstAttempt)) + 1);
+    savetoCompletionsFile(orZero(numberOf(saved_.completions)) + 1);
 
-    attempt.currentPercent = 100;
-    savetoCurrentPercentFile(attempt.currentPercent);
-    attempt.currentAttempt = 0;
-    savetoCurrentAttemptFile(attempt.currentAttempt);
+    attempt_.currentPercent = 100;
+    savetoCurrentPercentFile(attempt_.currentPercent);
+    attempt_.currentAttempt = 0;
+    savetoCurrentAttemptFile(attempt_.currentAttempt);
 }
 
-void StatisticsStore::leaveLevel(const SavedStatistics& saved) {
+void StatisticsStore::leaveLevel() {
+    // Both results are built on the current percent: with that unknown, neither is written.
+    if (unknown(S::CurrentPercent)) return;
     const double current = orZero(readNumber(S::CurrentPercent));
     const double best = orZero(readNumber(S::BestPercent));
     if (current > best) savetoBestPercentFile(current);
-    savetoTotalPercentFile(current + orZero(numberOf(saved.totalPercent)));
+    savetoTotalPercentFile(current + orZero(numberOf(saved_.totalPercent)));
 }
 
-SavedStatistics StatisticsStore::statisticsScreenLoad(SavedStatistics& saved, bool readAsText) {
-    // Read as text, only a missing file is absent: a text that is no number is shown as it
-    // stands. Read as numbers, such a file is absent too and gets its default.
+SavedStatistics StatisticsStore::statisticsScreenLoad(bool readAsText) {
+    // Read as text, only a missing value is absent: a text that is no number is shown as it
+    // stands. Read as numbers, such a value is absent too and gets its default.
     Numbers numbers;
     std::array<bool, statisticsCount> absent{};
     if (readAsText) {
-        saved = loadTextFile();
+        saved_ = loadTextFile();
         for (const StatisticsFile& row : statisticsFiles()) {
-            numbers[indexOf(row.statistic)] = numberOf(saved.*row.saved);
-            absent[indexOf(row.statistic)] = !(saved.*row.saved);
+            numbers[indexOf(row.statistic)] = numberOf(saved_.*row.saved);
+            absent[indexOf(row.statistic)] = !(saved_.*row.saved);
         }
     } else {
-        saved = loadNumbersAsText(numbers);
+        saved_ = numbersAsText(numbers);
         for (std::size_t i = 0; i < statisticsCount; ++i) absent[i] = !numbers[i];
     }
-    // A file that could not be read is unknown, not absent: no default is written over it.
+    // A value that could not be read is unknown, not absent: no default is written over it.
     for (std::size_t i = 0; i < statisticsCount; ++i)
-        if (saved.unknown[i]) absent[i] = false;
+        if (saved_.unknown[i]) absent[i] = false;
 
     const std::optional<double>& totalPercent = numbers[indexOf(S::TotalPercent)];
     const std::optional<double>& totalAttempts = numbers[indexOf(S::TotalAttempt)];
     if (totalPercent && totalAttempts && *totalAttempts > 0) {
-        // The average just written is no longer absent: a 0 must not overwrite it below.
+        // The average just set is no longer absent: a 0 must not overwrite it below.
         if (savetoAveragePercentFile(*totalPercent / *totalAttempts)) absent[indexOf(S::AveragePercent)] = false;
     }
 
@@ -192,8 +215,8 @@ SavedStatistics StatisticsStore::statisticsScreenLoad(SavedStatistics& saved, bo
                                 S::BestPercent, S::TotalPercent, S::AveragePercent, S::BestAttempt})
         if (absent[indexOf(statistic)]) write(statistic, 0);
 
-    saved = readAsText ? loadTextFile() : loadNumbersAsText(numbers);
-    return saved;
+    saved_ = readAsText ? loadTextFile() : numbersAsText(numbers);
+    return saved_;
 }
 
 }  // namespace drift

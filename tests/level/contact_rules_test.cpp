@@ -121,7 +121,7 @@ TEST_F(LevelRules, AHazardMeetingItsWallIsCountedOnce) {
     h.frames(3);
     EXPECT_TRUE(killer.removed);
     EXPECT_EQ(count("swallow", "object", "cheaterBlock62"), 1);
-    EXPECT_EQ(h.game().state().attempt.currentPercent, 1);
+    EXPECT_EQ(h.game().statistics().attempt().currentPercent, 1);
     EXPECT_EQ(h.file("currentPercent.txt"), "1");
 }
 
@@ -141,7 +141,7 @@ TEST_F(LevelRules, TheLiftPairRisesOnlyAfterTheSwitchAndIsCountedAtTheSpecialSen
     carry("blueWall4", 240, -220);
     h.frames(1);
     EXPECT_EQ(count("swallow", "by", "spikeWall5"), 1);
-    EXPECT_EQ(h.game().state().attempt.currentPercent, 1);
+    EXPECT_EQ(h.game().statistics().attempt().currentPercent, 1);
 }
 
 TEST_F(LevelRules, TheFirstDeathDecidesTheAttempt) {

@@ -86,7 +86,7 @@ TEST(SaveWriter, TracesAtOnceAndReadsTheNewestValueWhileItIsStillOnItsWay) {
         EXPECT_EQ(fileText(dir / "docs" / "bestPercent.txt"), "10");
         EXPECT_FALSE(fileText(dir / "docs" / "currentPercent.txt"));
         EXPECT_EQ(documents.readText("bestPercent.txt"), "12");
-        EXPECT_EQ(documents.readNumber("currentPercent.txt"), 3);
+        EXPECT_EQ(documents.readText("currentPercent.txt"), "3");
         EXPECT_EQ(writer.backlog(), 3u);
         // After the first of them is saved, the newest one is still what a read gives.
         disk.allow(1);

@@ -2,6 +2,7 @@
 // the interstitial flag that only the normal one arms.
 #include <gtest/gtest.h>
 
+#include "stats/statistics.h"
 #include "tests/support/game_harness.h"
 
 namespace drift::testing {
@@ -137,8 +138,10 @@ TEST(FailScreen, TheLinesAreReadAgainOnEveryVisit) {
     ASSERT_TRUE(h.runUntilScene("fail"));
     EXPECT_EQ(h.object("percent")->text(), "You completed 12% of the level!");
 
-    h.writeFile("currentPercent.txt", "55");
-    h.writeFile("currentAttempt.txt", "5");
+    // The statistics change in between (as a level visit changes them): the screen shows them anew.
+    StatisticsStore& store = h.game().statistics().of(PlayMode::Normal);
+    store.savetoCurrentPercentFile(55);
+    store.savetoCurrentAttemptFile(5);
     ASSERT_TRUE(h.game().director().gotoScene("fail"));
     ASSERT_TRUE(h.runUntilScene("fail"));
     EXPECT_EQ(h.object("percent")->text(), "You completed 55% of the level!");

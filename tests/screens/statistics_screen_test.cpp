@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "screens/statistics_screen.h"
+#include "stats/statistics.h"
 #include "stats/statistics_files.h"
 #include "tests/support/game_harness.h"
 
@@ -356,7 +357,7 @@ TEST(StatisticsScreen, BringsTheStatisticsUpToDateAtItsOwnMomentOfTheEntry) {
                 ? std::vector<std::string>{"load", "write", "create", "text", "showBefore", "showAfter"}
                 : std::vector<std::string>{"load", "create", "write", "text", "showBefore", "showAfter"};
         EXPECT_EQ(order, expected);
-        const SavedStatistics& saved = mode == PlayMode::Normal ? h.game().state().saved : h.game().state().savedBlind;
+        const SavedStatistics& saved = h.game().statistics().of(mode).saved();
         EXPECT_EQ(saved.totalAttempt, "0");
         EXPECT_EQ(saved.averagePercent, "0");
     }
@@ -368,10 +369,13 @@ TEST(StatisticsScreen, GoingBackAndForthRecomputesOnEveryEntry) {
     ASSERT_TRUE(h.runUntilScene("stats"));
     EXPECT_EQ(h.object("averagePercent1")->text(), "0.00%");
 
-    h.writeFile("totalPercent.txt", "30");
-    h.writeFile("totalAttempt.txt", "4");
-    h.writeFile("totalBlindPercent.txt", "20");
-    h.writeFile("totalBlindAttempt.txt", "3");
+    // The statistics change in between, as level visits change them.
+    StatisticsStore& normal = h.game().statistics().of(PlayMode::Normal);
+    StatisticsStore& blind = h.game().statistics().of(PlayMode::Blind);
+    normal.savetoTotalPercentFile(30);
+    normal.savetoTotalAttemptFile(4);
+    blind.savetoTotalPercentFile(20);
+    blind.savetoTotalAttemptFile(3);
     h.down(410, 250);
     h.up(410, 250);
     ASSERT_TRUE(h.runUntilScene("blindStats"));
@@ -387,8 +391,8 @@ TEST(StatisticsScreen, GoingBackAndForthRecomputesOnEveryEntry) {
     EXPECT_EQ(h.object("totalAttempt1")->text(), "4");
     EXPECT_EQ(h.file("averagePercent.txt"), "7.5");
 
-    h.writeFile("totalBlindPercent.txt", "45");
-    h.writeFile("totalBlindAttempt.txt", "4");
+    blind.savetoTotalPercentFile(45);
+    blind.savetoTotalAttemptFile(4);
     h.down(410, 250);
     h.up(410, 250);
     ASSERT_TRUE(h.runUntilScene("blindStats"));

@@ -20,12 +20,20 @@
 #include "platform/documents.h"
 #include "runtime/trace.h"
 #include "runtime/virtual_clock.h"
+#include "stats/leading_number.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_files.h"
 
 namespace drift {
 namespace {
+
+// The number a file of the documents directory begins with, as the statistics read it.
+std::optional<double> numberIn(const Documents& documents, const std::string& file) {
+    const std::optional<std::string> text = documents.readText(file);
+    if (!text) return std::nullopt;
+    return leadingNumber(*text);
+}
 
 namespace fs = std::filesystem;
 using drift::testing::fileText;
@@ -100,7 +108,7 @@ protected:
 TEST_F(DocumentsTest, MissingFileReadsAsNothing) {
     Documents documents(dir.string(), nullptr);
     EXPECT_FALSE(documents.readText("currentAttempt.txt"));
-    EXPECT_FALSE(documents.readNumber("currentAttempt.txt"));
+    EXPECT_FALSE(numberIn(documents, "currentAttempt.txt"));
     Documents noDirectory((dir / "not" / "there").string(), nullptr);
     EXPECT_FALSE(noDirectory.readText("currentAttempt.txt"));
 }
@@ -111,9 +119,9 @@ TEST_F(DocumentsTest, ReadsTheWholeContentByteForByte) {
     putFile(dir / "empty.txt", "");
     Documents documents(dir.string(), nullptr);
     EXPECT_EQ(documents.readText("a.txt"), binary);
-    EXPECT_EQ(documents.readNumber("a.txt"), 7.0);
+    EXPECT_EQ(numberIn(documents, "a.txt"), 7.0);
     EXPECT_EQ(documents.readText("empty.txt"), std::string());
-    EXPECT_FALSE(documents.readNumber("empty.txt"));
+    EXPECT_FALSE(numberIn(documents, "empty.txt"));
 }
 
 TEST_F(DocumentsTest, ReadsAtMostTheFirstMebibyte) {
@@ -125,7 +133,7 @@ TEST_F(DocumentsTest, ReadsAtMostTheFirstMebibyte) {
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, big.substr(0, Documents::maxReadBytes));
     // A mebibyte of digits is far too large for a double.
-    EXPECT_FALSE(documents.readNumber("big.txt"));
+    EXPECT_FALSE(numberIn(documents, "big.txt"));
 }
 
 TEST_F(DocumentsTest, SomethingOtherThanARegularFileReadsAsNothing) {
@@ -225,7 +233,7 @@ TEST_F(DocumentsTest, LeftoverTemporaryFileIsNotReadAndIsReplacedByTheNextWrite)
     const fs::path leftover = dir / Documents::temporaryName("currentAttempt.txt");
     putFile(leftover, "999");
     EXPECT_EQ(documents.readText("currentAttempt.txt"), "5");
-    EXPECT_EQ(documents.readNumber("currentAttempt.txt"), 5.0);
+    EXPECT_EQ(numberIn(documents, "currentAttempt.txt"), 5.0);
 
     ASSERT_TRUE(documents.replace("currentAttempt.txt", "6"));
     EXPECT_EQ(documents.readText("currentAttempt.txt"), "6");
@@ -284,7 +292,7 @@ TEST_F(DocumentsTest, AFileThatCannotBeReadIsUnknownAndNeverOverwritten) {
         Documents documents(dir.string(), nullptr);
         documents.setWarningSink(warnings.sink());
         EXPECT_EQ(documents.read("totalAttempt.txt").status, DocumentRead::Status::Unreadable);
-        EXPECT_FALSE(documents.readNumber("totalAttempt.txt"));
+        EXPECT_FALSE(numberIn(documents, "totalAttempt.txt"));
         EXPECT_TRUE(documents.unreadable("totalAttempt.txt"));
         EXPECT_FALSE(documents.replace("totalAttempt.txt", "1"));
         EXPECT_FALSE(documents.readText("bestPercent.txt"));
@@ -414,7 +422,7 @@ TEST_F(DocumentsTest, MemoryStorageTouchesNothingOnDisk) {
     EXPECT_FALSE(documents.readText("currentAttempt.txt"));
     EXPECT_TRUE(documents.replace("currentAttempt.txt", "8"));
     EXPECT_EQ(documents.readText("currentAttempt.txt"), "8");
-    EXPECT_EQ(documents.readNumber("currentAttempt.txt"), 8.0);
+    EXPECT_EQ(numberIn(documents, "currentAttempt.txt"), 8.0);
     EXPECT_EQ(fileText(dir / "currentAttempt.txt"), "7");
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"currentAttempt.txt"});
     // A second game on the same directory is not kept out by one that writes nothing there.

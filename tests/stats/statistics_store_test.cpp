@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/documents.h"
+#include "stats/leading_number.h"
 #include "stats/number_text.h"
 #include "stats/statistics_files.h"
 #include "stats/statistics_store.h"
@@ -45,7 +46,7 @@ using Files = std::map<std::string, std::string>;
 
 class StoreFixture {
 protected:
-    explicit StoreFixture(PlayMode mode = PlayMode::Normal) : mode(mode), store(documents, mode) {}
+    explicit StoreFixture(PlayMode mode = PlayMode::Normal) : mode(mode), store(documents, mode, attempt) {}
 
     std::string name(Statistic statistic) const { return statisticsFileName(mode, statistic); }
     std::optional<std::string> file(Statistic statistic) const { return fileAt(name(statistic)); }
@@ -77,21 +78,22 @@ protected:
     // One level visit as the level scene runs it: load, one progress step per percent, then a
     // completion or a death, then leaving the level.
     void playAttempt(int percent, bool completes) {
-        store.startAttempt(saved, attempt);
+        store.startAttempt();
         for (int i = 0; i < percent; ++i) {
             attempt.currentPercent += 1;
-            store.progress(attempt);
+            store.progress();
         }
-        if (completes) store.completion(saved, attempt);
-        store.leaveLevel(saved);
+        if (completes) store.completion();
+        store.leaveLevel();
     }
 
     fs::path dir = freshTestDir();
     Documents documents{dir.string(), nullptr};
     PlayMode mode;
-    StatisticsStore store;
-    SavedStatistics saved;
     AttemptValues attempt;
+    StatisticsStore store;
+    /// The values the store read at the start of the attempt (or by the last screen load).
+    const SavedStatistics& saved = store.saved();
 };
 
 class StatisticsStoreTest : public StoreFixture, public ::testing::Test {};
@@ -173,7 +175,7 @@ TEST(NumberTextTest, FormatsAsTheFilesAndScreensNeed) {
 }
 
 TEST_P(StatisticsStoreModeTest, FirstAttemptCreatesTheNineFilesOfItsModeOnly) {
-    store.startAttempt(saved, attempt);
+    store.startAttempt();
     EXPECT_EQ(files(), modeFiles(mode, {"1", "1", "0", "0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(attempt.currentAttempt, 1);
     EXPECT_EQ(attempt.currentPercent, 0);
@@ -184,18 +186,18 @@ TEST_P(StatisticsStoreModeTest, FirstAttemptCreatesTheNineFilesOfItsModeOnly) {
 }
 
 TEST_P(StatisticsStoreModeTest, CompletionAtTheFirstAttemptEver) {
-    store.startAttempt(saved, attempt);
+    store.startAttempt();
     for (int i = 0; i < 57; ++i) {
         attempt.currentPercent += 1;
-        store.progress(attempt);
+        store.progress();
     }
     EXPECT_EQ(file(S::CurrentPercent), "57");
-    store.completion(saved, attempt);
+    store.completion();
     EXPECT_EQ(attempt.currentPercent, 100);
     EXPECT_EQ(attempt.currentAttempt, 0);
     EXPECT_EQ(files(), modeFiles(mode, {"0", "1", "1", "1", "1", "100", "0", "0", "0"}));
 
-    store.leaveLevel(saved);
+    store.leaveLevel();
     EXPECT_EQ(file(S::BestPercent), "100");
     EXPECT_EQ(file(S::TotalPercent), "100");
 
@@ -229,9 +231,9 @@ TEST_P(BestAttemptTest, CompletionKeepsTheFewestAttempts) {
     put(S::FirstAttempt, "4");
     put(S::Completions, "9");
     if (c.attemptOfCompletion > 1) put(S::CurrentAttempt, std::to_string(c.attemptOfCompletion - 1));
-    store.startAttempt(saved, attempt);
+    store.startAttempt();
     ASSERT_EQ(attempt.currentAttempt, c.attemptOfCompletion);
-    store.completion(saved, attempt);
+    store.completion();
     EXPECT_EQ(file(S::BestAttempt), c.bestAfter);
     EXPECT_EQ(file(S::FirstAttempt), c.firstAfter);
     EXPECT_EQ(file(S::Completions), "10");
@@ -272,22 +274,22 @@ TEST_F(StatisticsStoreTest, BestPercentCanPassAHundredButACompletionRecordsExact
 
 TEST_F(StatisticsStoreTest, LeavingUsesTheTotalPercentLoadedAtTheStart) {
     put(S::TotalPercent, "10");
-    store.startAttempt(saved, attempt);
-    // Something else changes the file during the attempt; the attempt adds to what it loaded.
+    store.startAttempt();
+    // Something else changes the file during the attempt; the store's own value stands.
     put(S::TotalPercent, "500");
     attempt.currentPercent = 5;
-    store.progress(attempt);
-    store.leaveLevel(saved);
+    store.progress();
+    store.leaveLevel();
     EXPECT_EQ(file(S::TotalPercent), "15");
 }
 
 TEST_F(StatisticsStoreTest, CompletionUsesTheCountsLoadedAtTheStart) {
     put(S::FirstAttempt, "2");
     put(S::Completions, "3");
-    store.startAttempt(saved, attempt);
+    store.startAttempt();
     put(S::FirstAttempt, "40");
     put(S::Completions, "50");
-    store.completion(saved, attempt);
+    store.completion();
     EXPECT_EQ(file(S::FirstAttempt), "3");
     EXPECT_EQ(file(S::Completions), "4");
 }
@@ -314,7 +316,7 @@ TEST_P(AverageTest, StatisticsScreenRecomputesTheAverage) {
     put(S::TotalPercent, c.totalPercent);
     put(S::TotalAttempt, c.totalAttempts);
     put(S::AveragePercent, c.averageBefore);
-    const SavedStatistics shown = store.statisticsScreenLoad(saved, mode == PlayMode::Blind);
+    const SavedStatistics shown = store.statisticsScreenLoad(mode == PlayMode::Blind);
     EXPECT_EQ(file(S::AveragePercent), c.averageFile);
     ASSERT_TRUE(shown.averagePercent);
     EXPECT_EQ(*shown.averagePercent, c.averageFile);
@@ -339,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AverageTest,
 
 TEST_P(StatisticsStoreModeTest, AverageOfFourPlayedAttempts) {
     for (int percent : {10, 5, 15, 0}) playAttempt(percent, false);
-    const SavedStatistics shown = store.statisticsScreenLoad(saved, readAsText());
+    const SavedStatistics shown = store.statisticsScreenLoad(readAsText());
     EXPECT_EQ(shown.averagePercent, "7.5");
     EXPECT_EQ(shown.totalPercent, "30");
     EXPECT_EQ(shown.totalAttempt, "4");
@@ -351,20 +353,19 @@ TEST_P(StatisticsStoreModeTest, AverageOfFourPlayedAttempts) {
 
 TEST_P(StatisticsStoreModeTest, StatisticsScreenBeforeAnyAttemptCreatesNineZeros) {
     const std::vector<std::string> zeros(statisticsCount, "0");
-    SavedStatistics shown = store.statisticsScreenLoad(saved, readAsText());
+    SavedStatistics shown = store.statisticsScreenLoad(readAsText());
     EXPECT_EQ(files(), modeFiles(mode, zeros));
     for (const StatisticsFile& row : statisticsFiles()) EXPECT_EQ(shown.*row.saved, "0");
 
     // Still no attempt: total attempts is 0, so the average is not recomputed.
-    shown = store.statisticsScreenLoad(saved, readAsText());
+    shown = store.statisticsScreenLoad(readAsText());
     EXPECT_EQ(files(), modeFiles(mode, zeros));
     EXPECT_EQ(shown.averagePercent, "0");
     EXPECT_EQ(saved.averagePercent, "0");
 
     // The other mode's screen starts from nothing as well.
-    StatisticsStore other(documents, otherMode(mode));
-    SavedStatistics otherSaved;
-    other.statisticsScreenLoad(otherSaved, mode == PlayMode::Normal);
+    StatisticsStore other(documents, otherMode(mode), attempt);
+    other.statisticsScreenLoad(mode == PlayMode::Normal);
     Files both = modeFiles(mode, zeros);
     const Files otherFiles = modeFiles(otherMode(mode), zeros);
     both.insert(otherFiles.begin(), otherFiles.end());
@@ -372,18 +373,17 @@ TEST_P(StatisticsStoreModeTest, StatisticsScreenBeforeAnyAttemptCreatesNineZeros
 }
 
 TEST_P(StatisticsStoreModeTest, AModeNeverTouchesTheOtherModesFiles) {
-    StatisticsStore other(documents, otherMode(mode));
-    SavedStatistics otherSaved;
     AttemptValues otherAttempt;
-    other.startAttempt(otherSaved, otherAttempt);
+    StatisticsStore other(documents, otherMode(mode), otherAttempt);
+    other.startAttempt();
     otherAttempt.currentPercent = 44;
-    other.progress(otherAttempt);
-    other.leaveLevel(otherSaved);
+    other.progress();
+    other.leaveLevel();
     const Files before = files();
 
     playAttempt(12, false);
     playAttempt(30, true);
-    store.statisticsScreenLoad(saved, readAsText());
+    store.statisticsScreenLoad(readAsText());
 
     for (const StatisticsFile& row : statisticsFiles()) {
         const std::string otherName = statisticsFileName(otherMode(mode), row.statistic);
@@ -413,7 +413,7 @@ TEST_P(DamagedCountTest, DamagedAttemptCountIsTheNumberItBeginsWithOrAbsent) {
     const DamagedCountCase& c = GetParam();
     put(S::CurrentAttempt, c.text);
     put(S::TotalAttempt, c.text);
-    store.startAttempt(saved, attempt);
+    store.startAttempt();
     EXPECT_EQ(attempt.currentAttempt, c.attemptAfter);
     EXPECT_EQ(file(S::CurrentAttempt), c.fileAfter);
     EXPECT_EQ(file(S::TotalAttempt), c.fileAfter);
@@ -447,10 +447,10 @@ class DamagedValueTest : public StoreFixture, public ::testing::TestWithParam<Da
 TEST_P(DamagedValueTest, AValueThatIsNoNumberGetsItsDefault) {
     const DamagedValueCase& c = GetParam();
     put(S::Completions, c.text);
-    store.startAttempt(saved, attempt);
+    store.startAttempt();
     EXPECT_EQ(file(S::Completions), c.afterStart);
     EXPECT_EQ(saved.completions, c.afterStart);
-    store.completion(saved, attempt);
+    store.completion();
     EXPECT_EQ(file(S::Completions), c.completionsAfter);
 }
 
@@ -463,20 +463,31 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedValueCase{"numberThenJunk", "5x", "5x", "6"}, DamagedValueCase{"nan", "nan", "0", "1"}),
     [](const ::testing::TestParamInfo<DamagedValueCase>& info) { return std::string(info.param.label); });
 
-TEST_F(StatisticsStoreTest, DamagedPercentsOnLeavingCountAsTheirNumberOrZero) {
-    store.startAttempt(saved, attempt);
-    put(S::BestPercent, "12junk");
-    put(S::CurrentPercent, "20\n");
-    store.leaveLevel(saved);
-    EXPECT_EQ(file(S::BestPercent), "20");
-    EXPECT_EQ(file(S::TotalPercent), "20");
-
-    store.startAttempt(saved, attempt);
-    put(S::CurrentPercent, "garbage");
-    put(S::BestPercent, std::string("\0\0", 2));
-    store.leaveLevel(saved);
-    EXPECT_EQ(file(S::BestPercent), std::string("\0\0", 2));  // 0 is not above 0: left as it is
-    EXPECT_EQ(file(S::TotalPercent), "20");
+TEST(StatisticsStoreDamageTest, ADamagedBestPercentCountsAsItsNumberOrIsReplaced) {
+    struct Case {
+        const char* label;
+        std::string bestBefore;
+        int percent;
+        std::string bestAfter;
+    };
+    const Case cases[] = {
+        {"beatenNumberThenJunk", "12junk", 20, "20"},
+        {"unbeatenNumberThenJunk", "12junk", 5, "12junk"},
+        {"noNumberGetsItsZero", std::string("\0\0", 2), 0, "0"},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = freshTestDir();
+        std::ofstream(dir / "bestPercent.txt", std::ios::binary) << c.bestBefore;
+        Documents documents(dir.string(), nullptr);
+        AttemptValues attempt;
+        StatisticsStore store(documents, PlayMode::Normal, attempt);
+        store.startAttempt();
+        attempt.currentPercent = c.percent;
+        store.progress();
+        store.leaveLevel();
+        EXPECT_EQ(drift::testing::fileText(dir / "bestPercent.txt"), c.bestAfter) << c.label;
+        EXPECT_EQ(drift::testing::fileText(dir / "totalPercent.txt"), std::to_string(c.percent)) << c.label;
+    }
 }
 
 TEST_F(StatisticsStoreTest, NormalScreenShowsNumbersAndRepairsWhatIsNoNumber) {
@@ -485,7 +496,7 @@ TEST_F(StatisticsStoreTest, NormalScreenShowsNumbersAndRepairsWhatIsNoNumber) {
     put(S::BestPercent, "-7");
     put(S::Completions, "junk");
     put(S::BestAttempt, std::string(400, '9'));
-    const SavedStatistics shown = store.statisticsScreenLoad(saved, false);
+    const SavedStatistics shown = store.statisticsScreenLoad(false);
     EXPECT_EQ(file(S::AveragePercent), "7.5");
     EXPECT_EQ(shown.totalPercent, "30");
     EXPECT_EQ(shown.totalAttempt, "4");
@@ -497,7 +508,7 @@ TEST_F(StatisticsStoreTest, NormalScreenShowsNumbersAndRepairsWhatIsNoNumber) {
 }
 
 TEST_F(StatisticsStoreTest, BlindScreenShowsTheTextsAsTheyStand) {
-    StatisticsStore blind(documents, PlayMode::Blind);
+    StatisticsStore blind(documents, PlayMode::Blind, attempt);
     auto putBlind = [&](Statistic statistic, const std::string& text) {
         std::ofstream(dir / statisticsFileName(PlayMode::Blind, statistic), std::ios::binary) << text;
     };
@@ -505,7 +516,7 @@ TEST_F(StatisticsStoreTest, BlindScreenShowsTheTextsAsTheyStand) {
     putBlind(S::TotalAttempt, " 4\n");
     putBlind(S::Completions, "junk");
     putBlind(S::BestAttempt, std::string("\x01\xff", 2));
-    const SavedStatistics shown = blind.statisticsScreenLoad(saved, true);
+    const SavedStatistics shown = blind.statisticsScreenLoad(true);
     EXPECT_EQ(blind.readText(S::AveragePercent), "7.5");
     EXPECT_EQ(shown.averagePercent, "7.5");
     EXPECT_EQ(shown.totalPercent, "30abc");
@@ -513,24 +524,24 @@ TEST_F(StatisticsStoreTest, BlindScreenShowsTheTextsAsTheyStand) {
     EXPECT_EQ(shown.completions, "junk");
     EXPECT_EQ(shown.bestAttempt, std::string("\x01\xff", 2));
     EXPECT_EQ(shown.currentAttempt, "0");
-    EXPECT_EQ(saved.completions, "junk");
+    EXPECT_EQ(blind.saved().completions, "junk");
 }
 
 TEST_P(StatisticsStoreModeTest, AverageWrittenByTheScreenIsNotOverwrittenWithZero) {
     // The average file is gone but the totals are there: the fresh average must stay.
     put(S::TotalPercent, "90");
     put(S::TotalAttempt, "4");
-    const SavedStatistics shown = store.statisticsScreenLoad(saved, readAsText());
+    const SavedStatistics shown = store.statisticsScreenLoad(readAsText());
     EXPECT_EQ(file(S::AveragePercent), "22.5");
     EXPECT_EQ(shown.averagePercent, "22.5");
 }
 
-TEST_F(StatisticsStoreTest, CompletionFallsBackToTheAttemptsOwnCountWhenItsFileIsGone) {
+TEST_F(StatisticsStoreTest, AFileRemovedDuringTheRunChangesNothingTheStoreKnows) {
     put(S::CurrentAttempt, "5");
     put(S::BestAttempt, "9");
-    store.startAttempt(saved, attempt);
+    store.startAttempt();
     fs::remove(dir / name(S::CurrentAttempt));
-    store.completion(saved, attempt);
+    store.completion();
     EXPECT_EQ(file(S::BestAttempt), "6");
     EXPECT_EQ(file(S::CurrentAttempt), "0");
 }
@@ -538,20 +549,22 @@ TEST_F(StatisticsStoreTest, CompletionFallsBackToTheAttemptsOwnCountWhenItsFileI
 TEST_F(StatisticsStoreTest, UnwritableDirectoryNeverStopsTheRules) {
     std::ofstream(dir / "plain") << "x";
     Documents broken((dir / "plain" / "docs").string(), nullptr);
-    StatisticsStore unwritable(broken, PlayMode::Normal);
-    EXPECT_FALSE(unwritable.savetoCurrentAttemptFile(3));
-    unwritable.startAttempt(saved, attempt);
+    broken.setWarningSink([](const std::string&) {});
+    StatisticsStore unwritable(broken, PlayMode::Normal, attempt);
+    unwritable.startAttempt();
     EXPECT_EQ(attempt.currentAttempt, 1);
-    EXPECT_FALSE(saved.currentAttempt);
+    // The values count on in memory, where the rest of the run reads them.
+    EXPECT_EQ(unwritable.saved().currentAttempt, "1");
     attempt.currentPercent = 40;
-    unwritable.progress(attempt);
-    unwritable.completion(saved, attempt);
+    unwritable.progress();
+    unwritable.completion();
     EXPECT_EQ(attempt.currentPercent, 100);
     EXPECT_EQ(attempt.currentAttempt, 0);
-    unwritable.leaveLevel(saved);
-    const SavedStatistics shown = unwritable.statisticsScreenLoad(saved, false);
-    EXPECT_FALSE(shown.currentAttempt);
-    EXPECT_FALSE(shown.averagePercent);
+    unwritable.leaveLevel();
+    const SavedStatistics shown = unwritable.statisticsScreenLoad(false);
+    EXPECT_EQ(shown.currentAttempt, "0");
+    EXPECT_EQ(shown.bestPercent, "100");
+    EXPECT_EQ(shown.averagePercent, "100");
     EXPECT_EQ(files(), (Files{{"plain", "x"}}));
 }
 
@@ -585,13 +598,13 @@ TEST_F(StatisticsStoreTest, WritersWriteTheirOwnFileInTheirFormat) {
 TEST_F(StatisticsStoreTest, CountsBeyondFourteenDigitsKeepEveryDigit) {
     put(S::CurrentAttempt, "1234567890123456");
     put(S::TotalAttempt, "9007199254740990");
-    store.startAttempt(saved, attempt);
+    store.startAttempt();
     EXPECT_EQ(file(S::CurrentAttempt), "1234567890123457");
     EXPECT_EQ(file(S::TotalAttempt), "9007199254740991");
     EXPECT_EQ(attempt.currentAttempt, 1234567890123457.0);
     EXPECT_EQ(wholeNumberText(attempt.currentAttempt), "1234567890123457");
     // The normal screen reads numbers and writes them back as text: still every digit.
-    const SavedStatistics shown = store.statisticsScreenLoad(saved, false);
+    const SavedStatistics shown = store.statisticsScreenLoad(false);
     EXPECT_EQ(shown.currentAttempt, "1234567890123457");
     EXPECT_EQ(shown.totalAttempt, "9007199254740991");
 }
@@ -617,7 +630,7 @@ TEST_F(StatisticsStoreTest, UnreadableFilesAreNeverOverwrittenByAnAttemptOrTheSc
         EXPECT_FALSE(saved.totalAttempt);
         playAttempt(100, true);
         for (bool asText : {false, true}) {
-            const SavedStatistics shown = store.statisticsScreenLoad(saved, asText);
+            const SavedStatistics shown = store.statisticsScreenLoad(asText);
             EXPECT_TRUE(isUnknown(shown, S::TotalAttempt)) << asText;
             EXPECT_FALSE(shown.totalAttempt) << asText;
             EXPECT_FALSE(shown.bestPercent) << asText;
@@ -635,6 +648,38 @@ TEST_F(StatisticsStoreTest, UnreadableFilesAreNeverOverwrittenByAnAttemptOrTheSc
     });
 }
 
+// An attempt count that could not be read is no count of 1: a completion then writes neither the
+// best attempts nor the first-attempt completions, which would both be built on it.
+TEST_F(StatisticsStoreTest, AnUnknownAttemptCountWritesNothingThatDependsOnIt) {
+    put(S::CurrentAttempt, "44");
+    put(S::BestAttempt, "43");
+    put(S::FirstAttempt, "44");
+    put(S::Completions, "7");
+    fs::remove(dir / name(S::CurrentAttempt));
+    fs::create_directories(dir / name(S::CurrentAttempt) / "inside");
+    documents.setWarningSink([](const std::string&) {});
+    playAttempt(100, true);
+    EXPECT_FALSE(attempt.currentAttemptKnown);
+    EXPECT_EQ(file(S::BestAttempt), "43");
+    EXPECT_EQ(file(S::FirstAttempt), "44");
+    // What does not depend on it counts on.
+    EXPECT_EQ(file(S::Completions), "8");
+    EXPECT_EQ(file(S::BestPercent), "100");
+    EXPECT_TRUE(fs::is_directory(dir / name(S::CurrentAttempt) / "inside"));
+}
+
+// A percent that could not be read adds nothing to the total and raises no best percent.
+TEST_F(StatisticsStoreTest, AnUnknownCurrentPercentAddsNothingOnLeaving) {
+    put(S::BestPercent, "30");
+    put(S::TotalPercent, "48");
+    fs::create_directories(dir / name(S::CurrentPercent) / "inside");
+    documents.setWarningSink([](const std::string&) {});
+    playAttempt(46, false);
+    EXPECT_EQ(file(S::BestPercent), "30");
+    EXPECT_EQ(file(S::TotalPercent), "48");
+    EXPECT_EQ(file(S::TotalAttempt), "1");
+}
+
 TEST_P(StatisticsStoreModeTest, AnythingInAFilesPlaceIsUnknownAndLeftAlone) {
     // Works as root too: a directory cannot be read as a file.
     put(S::CurrentAttempt, "3");
@@ -643,7 +688,7 @@ TEST_P(StatisticsStoreModeTest, AnythingInAFilesPlaceIsUnknownAndLeftAlone) {
     fs::create_directories(dir / name(S::AveragePercent) / "inside");
     documents.setWarningSink([](const std::string&) {});
     playAttempt(10, false);
-    const SavedStatistics shown = store.statisticsScreenLoad(saved, readAsText());
+    const SavedStatistics shown = store.statisticsScreenLoad(readAsText());
     EXPECT_TRUE(isUnknown(shown, S::TotalAttempt));
     EXPECT_TRUE(isUnknown(shown, S::AveragePercent));
     EXPECT_FALSE(shown.averagePercent);
@@ -655,9 +700,10 @@ TEST_P(StatisticsStoreModeTest, AnythingInAFilesPlaceIsUnknownAndLeftAlone) {
 
 TEST_F(StatisticsStoreTest, ASumTooLargeForADoubleLeavesTheFileAsItIs) {
     put(S::TotalPercent, "1.7e308");
-    store.startAttempt(saved, attempt);
-    put(S::CurrentPercent, "1.7e308");
-    store.leaveLevel(saved);
+    store.startAttempt();
+    attempt.currentPercent = 1.7e308;
+    store.progress();
+    store.leaveLevel();
     EXPECT_EQ(file(S::TotalPercent), "1.7e308");
     EXPECT_EQ(file(S::BestPercent), "1.7e+308");
     EXPECT_FALSE(store.savetoAveragePercentFile(std::numeric_limits<double>::infinity()));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/documents.h"
+#include "stats/leading_number.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/program_runner.h"
 
