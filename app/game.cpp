@@ -1,8 +1,6 @@
 #include "app/game.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "app/asset_manifest.h"
 #include "app/scene_table.h"
@@ -11,10 +9,7 @@
 #include "platform/frame_loop.h"
 #include "platform/threads.h"
 #include "platform/user_paths.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "platform/warnings.h"
 
 namespace drift {
 
@@ -33,7 +28,7 @@ Game::~Game() {
     trace_.flush();
 }
 
-bool Game::startUp(std::string& error) {
+Status Game::startUp() {
     // One data directory belongs to one running game: a second one stops here, before it has
     // opened, truncated or written anything.
     const std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
@@ -43,64 +38,47 @@ bool Game::startUp(std::string& error) {
     std::string lockMessage;
     switch (documents_->lock(lockMessage)) {
         case Documents::LockResult::Locked: break;
-        case Documents::LockResult::Busy: error = lockMessage; return false;
+        case Documents::LockResult::Busy: return Status::failure(lockMessage);
         case Documents::LockResult::Unavailable:
             // A storage fault, not a reason to stop: the game plays on and the writes say what fails.
-            if (!lockMessage.empty()) std::fprintf(stderr, "driftblock: %s\n", lockMessage.c_str());
+            if (!lockMessage.empty()) warn(lockMessage);
             break;
     }
     if (options_.dataDir.empty()) {
         const DataFolderMove move = moveDoubledDataFolder(dataDir);
         if (!move.moved.empty())
-            std::fprintf(stderr, "driftblock: moved %zu file(s) from %s%s/ up into %s\n", move.moved.size(),
-                         dataDir.c_str(), doubledFolderName, dataDir.c_str());
-        if (!move.error.empty()) std::fprintf(stderr, "driftblock: %s\n", move.error.c_str());
+            warn("moved " + std::to_string(move.moved.size()) + " file(s) from " + dataDir + doubledFolderName +
+                 "/ up into " + dataDir);
+        if (!move.error.empty()) warn(move.error);
     }
-    if (!options_.traceFile.empty() && !trace_.open(options_.traceFile)) {
-        error = "cannot write the trace file " + options_.traceFile + ": " + std::strerror(errno);
-        return false;
-    }
+    if (!options_.traceFile.empty())
+        if (Status opened = trace_.open(options_.traceFile); !opened) return opened;
     const std::vector<std::string> missing = missingAssets(assetDir_);
     if (!missing.empty()) {
-        error = "missing asset file " + assetDir_ + "/" + missing.front();
+        std::string error = "missing asset file " + assetDir_ + "/" + missing.front();
         if (missing.size() > 1) error += " (and " + std::to_string(missing.size() - 1) + " more)";
-        return false;
+        return Status::failure(error);
     }
     const std::optional<std::string> fontPath = Fonts::findBoldFont();
-    if (!fontPath) {
-        error = "no usable font: fontconfig finds no bold sans-serif font (install fonts-dejavu-core)";
-        return false;
-    }
-    std::string fontError;
-    if (!fonts_.open(*fontPath, fontError)) {
-        error = "no usable font: " + fontError;
-        return false;
-    }
-    try {
-        layout_ = loadLayout(options_.rootDir + "/level/level1.json");
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
-    if (!options_.frameLogFile.empty() && !frameLog_.open(options_.frameLogFile)) {
-        error = "cannot write the frame log " + options_.frameLogFile;
-        return false;
-    }
-    if (!options_.recordFile.empty() && !recorder_.open(options_.recordFile)) {
-        error = "cannot write the record file " + options_.recordFile + ": " + std::strerror(errno);
-        return false;
-    }
+    if (!fontPath)
+        return Status::failure("no usable font: fontconfig finds no bold sans-serif font (install fonts-dejavu-core)");
+    if (const Status opened = fonts_.open(*fontPath); !opened)
+        return Status::failure("no usable font: " + opened.error());
+    // A broken layout is a ParseError that names the file and the record; it ends start-up at the
+    // program's edge.
+    layout_ = loadLayout(options_.rootDir + "/level/level1.json");
+    if (!options_.frameLogFile.empty())
+        if (Status opened = frameLog_.open(options_.frameLogFile); !opened) return opened;
+    if (!options_.recordFile.empty())
+        if (Status opened = recorder_.open(options_.recordFile); !opened) return opened;
 
     std::unique_ptr<AudioBackend> backend;
     if (!options_.headless) {
-        std::string windowError;
         WindowOptions windowOptions;
         windowOptions.fullscreen = options_.fullscreen;
-        window_ = GameWindow::open("driftblock", assetDir_, fonts_, windowError, windowOptions);
-        if (!window_) {
-            error = "cannot open the window: " + windowError;
-            return false;
-        }
+        Result<std::unique_ptr<GameWindow>> window = GameWindow::open("driftblock", assetDir_, fonts_, windowOptions);
+        if (!window) return Status::failure("cannot open the window: " + window.error());
+        window_ = std::move(*window);
         // A frame must never wait for the disk: statistics are saved on a thread of their own.
         // (Headless runs have no frame to keep, and keep every write on the one thread.)
         if (!options_.documentsInMemory && threadsAvailable()) saveWriter_ = std::make_unique<SaveWriter>(*documents_);
@@ -108,11 +86,10 @@ bool Game::startUp(std::string& error) {
         // on silently. (In a browser, where the game has one thread, it opens at once: there it
         // takes no time.)
         auto openMixer = [] {
-            std::string audioError;
-            std::unique_ptr<AudioBackend> mixer = makeMixerAudio(audioError);
-            if (!mixer) std::fprintf(stderr, "driftblock: no sound (%s); playing silent\n", audioError.c_str());
+            Result<std::unique_ptr<AudioBackend>> mixer = makeMixerAudio();
+            if (!mixer) warn("no sound (" + mixer.error() + "); playing silent");
             releaseSdlThreadState();
-            return mixer;
+            return mixer ? std::move(*mixer) : nullptr;
         };
         backend = threadsAvailable() ? makeOpeningAudio(openMixer) : openMixer();
     }
@@ -127,16 +104,11 @@ bool Game::startUp(std::string& error) {
     ads_ = std::make_unique<AdClient>(timers_, clock_, &trace_);
     // The shipped settings, then the player's own where present. With no settings at all the
     // advert client reports a failed start-up and the menu simply shows no adverts.
-    // A settings file that cannot be used is said on standard error and left out: adverts are no
+    // A settings file that cannot be used is said through warn() and left out: adverts are no
     // reason to stop the game.
-    std::string settingsProblem;
-    AdSettings adSettings = loadAdSettings(assetDir_ + "/adSettings.json", AdSettings{}, &settingsProblem);
-    if (!settingsProblem.empty()) std::fprintf(stderr, "driftblock: %s\n", settingsProblem.c_str());
-    if (!dataDir.empty() && !options_.documentsInMemory) {
-        settingsProblem.clear();
-        adSettings = loadAdSettings(dataDir + "/adSettings.json", adSettings, &settingsProblem);
-        if (!settingsProblem.empty()) std::fprintf(stderr, "driftblock: %s\n", settingsProblem.c_str());
-    }
+    AdSettings adSettings = loadAdSettings(assetDir_ + "/adSettings.json", AdSettings{});
+    if (!dataDir.empty() && !options_.documentsInMemory)
+        adSettings = loadAdSettings(dataDir + "/adSettings.json", adSettings);
 
     director_ = std::make_unique<Director>();
     GameWindow* window = window_.get();
@@ -151,7 +123,7 @@ bool Game::startUp(std::string& error) {
     hideStatusBar();
     state_.setMostrarInterstitial("no");
     director_->gotoScene("menu", Effect::None, 0);
-    return true;
+    return {};
 }
 
 void Game::script(std::vector<ScriptedTouch> touches) {
@@ -346,9 +318,8 @@ void Game::takeScreenshots() {
     const int64_t now = clock_.nowMs();
     for (auto it = options_.screenshots.begin(); it != options_.screenshots.end();) {
         if (it->first <= now) {
-            std::string error;
-            if (!saveScreenshot(frameContent(), assetDir_, fonts_, it->second, error))
-                std::fprintf(stderr, "driftblock: screenshot %s not saved: %s\n", it->second.c_str(), error.c_str());
+            if (const Status saved = saveScreenshot(frameContent(), assetDir_, fonts_, it->second); !saved)
+                warn("screenshot " + it->second + " not saved: " + saved.error());
             it = options_.screenshots.erase(it);
         } else {
             ++it;

@@ -18,6 +18,7 @@
 #include "runtime/frame_log.h"
 #include "platform/fonts.h"
 #include "platform/physics.h"
+#include "platform/result.h"
 #include "platform/save_writer.h"
 #include "runtime/timers.h"
 #include "runtime/touch_router.h"
@@ -54,9 +55,10 @@ public:
     explicit Game(GameOptions options);
     ~Game();
 
-    /// Loads and checks everything start-up needs and shows the menu. False, with a message that
-    /// names what is missing, when the game cannot start.
-    bool startUp(std::string& error);
+    /// Loads and checks everything start-up needs and shows the menu. The failure names what is
+    /// missing or broken when the game cannot start.
+    /// @throws ParseError for a layout file that cannot be read or breaks a rule.
+    Status startUp();
     /// Runs frames until the window is closed or the --until time is reached. Returns the exit code:
     /// 0, or 1 when the trace or the record file could not be written whole. In a browser's window
     /// it returns at once and the frames go on from the page's frame callback, so the game must

@@ -8,6 +8,7 @@
 #include <fast_float/fast_float.h>
 #include <fmt/format.h>
 
+#include "platform/warnings.h"
 #include "platform/whole_file.h"
 
 namespace drift {
@@ -97,8 +98,8 @@ std::vector<ScriptedTouch> parseInputScript(std::string_view text, const std::st
         const std::vector<std::string_view> words = wordsOf(line);
         if (words.empty() || words[0][0] == '#') continue;
         auto fail = [&](const std::string& what) {
-            throw InputScriptError(name + ":" + std::to_string(lineNumber) + ": " + what + " in \"" +
-                                   quotePiece(std::string(line.substr(0, 61))) + "\"");
+            throw ParseError(name + ":" + std::to_string(lineNumber) + ": " + what + " in \"" +
+                             quotePiece(std::string(line.substr(0, 61))) + "\"");
         };
         if (words.size() < 4) fail("expected MS PHASE X Y");
         if (words.size() > 4) fail("unexpected text after Y");
@@ -120,9 +121,9 @@ std::vector<ScriptedTouch> parseInputScript(std::string_view text, const std::st
 std::vector<ScriptedTouch> readInputScript(const std::string& path) {
     const WholeFile file = readWholeFile(path, maxScriptBytes);
     if (file.status == WholeFile::Status::Missing)
-        throw InputScriptError(path + ": cannot open the input script: no such file");
+        throw ParseError(path + ": cannot open the input script: no such file");
     if (file.status == WholeFile::Status::Failed)
-        throw InputScriptError(path + ": cannot read the input script: " + file.error);
+        throw ParseError(path + ": cannot read the input script: " + file.error);
     return parseInputScript(file.text, path);
 }
 
@@ -134,16 +135,17 @@ bool inputScriptLine(int64_t ms, TouchPhase phase, float x, float y, std::string
     return true;
 }
 
-bool InputRecorder::open(const std::string& path) {
+Status InputRecorder::open(const std::string& path) {
     path_ = path;
     out_ = std::fopen(path.c_str(), "w");
-    return out_ != nullptr;
+    if (!out_) return Status::failure("cannot write the record file " + path + ": " + std::strerror(errno));
+    return {};
 }
 
 void InputRecorder::failed(const std::string& why) {
     if (!error_.empty()) return;
     error_ = why;
-    std::fprintf(stderr, "driftblock: %s\n", why.c_str());
+    warn(why);
 }
 
 void InputRecorder::record(int64_t ms, TouchPhase phase, float x, float y) {

@@ -1,11 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/parse_error.h"
+#include "platform/result.h"
 #include "runtime/display.h"
 
 namespace drift {
@@ -24,21 +25,16 @@ inline constexpr double maxScriptPlace = 1'000'000;
 /// The largest input script read, in bytes: hours of recorded play take a few megabytes.
 inline constexpr std::size_t maxScriptBytes = 64 * 1024 * 1024;
 
-/// A bad input script; the message names the file and line and quotes at most a short piece of it.
-class InputScriptError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 /// Reads an input script. Blank lines and lines starting with '#' are ignored. MS is a whole
 /// number of milliseconds written in decimal digits, 0 to maxScriptMs; X and Y are finite decimal
 /// numbers within maxScriptPlace of 0. Events keep file order; times must not go back.
-/// @throws InputScriptError for a file that is missing, not a regular file, larger than
-/// maxScriptBytes or cannot be read whole, and for the first bad line.
+/// @throws ParseError for a file that is missing, not a regular file, larger than maxScriptBytes
+/// or cannot be read whole, and for the first bad line; the message names the file and line and
+/// quotes at most a short piece of it.
 std::vector<ScriptedTouch> readInputScript(const std::string& path);
 
 /// Parses the text of an input script; name stands for the file in messages.
-/// @throws InputScriptError for the first bad line.
+/// @throws ParseError for the first bad line.
 std::vector<ScriptedTouch> parseInputScript(std::string_view text, const std::string& name);
 
 /// The line an input script holds for one touch, without its line break: the time and the place
@@ -49,11 +45,14 @@ bool inputScriptLine(int64_t ms, TouchPhase phase, float x, float y, std::string
 /// Writes touches in the same format, one a line, as they are delivered.
 class InputRecorder {
 public:
-    bool open(const std::string& path);
+    /// Opens (truncates) the file; the failure names it and says why.
+    Status open(const std::string& path);
+    /// Writes one touch; the first touch that cannot be written is said through warn().
     void record(int64_t ms, TouchPhase phase, float x, float y);
     /// Flushes and closes the file; true when every touch was written whole.
     bool close();
-    /// Why the record is incomplete, once something went wrong; "" while all is well.
+    /// Why the record is incomplete, once something went wrong (said through warn() when it
+    /// happened); "" while all is well.
     const std::string& error() const { return error_; }
     ~InputRecorder();
 

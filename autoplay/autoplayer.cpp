@@ -18,6 +18,7 @@
 
 #include "app/game.h"
 #include "platform/det_math.h"
+#include "platform/parse_error.h"
 
 namespace drift {
 
@@ -300,8 +301,13 @@ public:
         // A saved state may be gone when the search writes to it: an error to handle, not a signal
         // that ends the process.
         ::signal(SIGPIPE, SIG_IGN);
-        std::string error;
-        if (!game_->startUp(error)) fail("the search's own game did not start: " + error);
+        Status started;
+        try {
+            started = game_->startUp();
+        } catch (const ParseError& e) {
+            started = Status::failure(e.what());
+        }
+        if (!started) fail("the search's own game did not start: " + started.error());
         press(scenes_.button);
         while (!(probe_.attach(*game_) && !game_->director().changing())) {
             game_->frame();
@@ -713,18 +719,15 @@ std::optional<AutoplayMode> parseAutoplayMode(const std::string& word) {
     return std::nullopt;
 }
 
-AutoplayPlan planAutoplay(const AutoplayOptions& options) {
+Result<AutoplayPlan> planAutoplay(const AutoplayOptions& options) {
     AutoplayPlan plan;
+    std::string failure;
     int resultPipe[2], lifeline[2];
-    if (::pipe(resultPipe) != 0) {
-        plan.error = "cannot open a pipe for the search";
-        return plan;
-    }
+    if (::pipe(resultPipe) != 0) return Result<AutoplayPlan>::failure("cannot open a pipe for the search");
     if (::pipe(lifeline) != 0) {
-        plan.error = "cannot open a pipe for the search";
         ::close(resultPipe[0]);
         ::close(resultPipe[1]);
-        return plan;
+        return Result<AutoplayPlan>::failure("cannot open a pipe for the search");
     }
     // Saved states outlive the search process that made them: this process adopts and reaps them.
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
@@ -741,7 +744,7 @@ AutoplayPlan planAutoplay(const AutoplayOptions& options) {
 
     bool done = false;
     if (first < 0) {
-        plan.error = "cannot start the search";
+        failure = "cannot start the search";
     } else {
         // One search process is active at a time; when it goes back to a saved state it names
         // the process that carries on. If the active one dies without a last word, the search
@@ -763,7 +766,7 @@ AutoplayPlan planAutoplay(const AutoplayOptions& options) {
                     if (options.progress) options.progress(error);
                     continue;
                 }
-                if (!error.empty()) plan.error = error;
+                if (!error.empty()) failure = error;
                 plan.framesSimulated = header.framesSimulated;
                 plan.backtracks = header.backtracks;
                 if (header.kind == MessageKind::Handoff) {
@@ -786,13 +789,14 @@ AutoplayPlan planAutoplay(const AutoplayOptions& options) {
         plan.touches = fromWire(best);
         plan.finished = bestHeader.finished != 0;
         plan.endMs = bestHeader.endMs;
-        if (!done) plan.error = "the search ended without a result";
+        if (!done) failure = "the search ended without a result";
     }
     ::close(lifeline[1]);  // every saved state still waiting sees this and ends
     ::close(resultPipe[0]);
     while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
     }
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    if (!failure.empty()) return Result<AutoplayPlan>::failure(failure);
     return plan;
 }
 

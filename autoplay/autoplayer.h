@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/input_script.h"
+#include "platform/result.h"
 
 namespace drift {
 
@@ -46,7 +47,6 @@ struct AutoplayPlan {
     int64_t endMs = 0;
     uint64_t framesSimulated = 0;  ///< work done by the search
     int backtracks = 0;            ///< times the search went back to an earlier state
-    std::string error;             ///< set when the search itself could not run
 };
 
 /// Searches for the touches that play the level of the mode from start-up to the finish line.
@@ -61,7 +61,8 @@ struct AutoplayPlan {
 /// depends on the options and the game only, never on timing or on the number of jobs.
 /// @warning Forks the calling process, and reaps every child process of the caller until it
 /// returns: call it before a window or an audio device is opened, and with no other children.
-AutoplayPlan planAutoplay(const AutoplayOptions& options);
+/// The failure says why the search itself could not run.
+Result<AutoplayPlan> planAutoplay(const AutoplayOptions& options);
 
 /// The search itself, run in this process: what the search program runs. Writes the search's
 /// messages to resultFd and ends when the other end of lifelineFd closes; never returns.

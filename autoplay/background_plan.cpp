@@ -41,33 +41,30 @@ BackgroundPlan::~BackgroundPlan() {
     cancel();
 }
 
-bool BackgroundPlan::start(AutoplayOptions options, std::string& error) {
+Status BackgroundPlan::start(AutoplayOptions options) {
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0) {
-        error = "cannot open a pipe for the planning";
-        return false;
-    }
+    if (::pipe(pipeFds) != 0) return Status::failure("cannot open a pipe for the planning");
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
-        error = "cannot start the planning";
-        return false;
+        return Status::failure("cannot start the planning");
     }
     if (child == 0) {
         ::close(pipeFds[0]);
         const int out = pipeFds[1];
-        options.progress = [out](const std::string& line) {
-            std::fprintf(stderr, "%s\n", line.c_str());
+        options.progress = [out, say = std::move(options.progress)](const std::string& line) {
+            if (say) say(line);
             writeAll(out, "progress " + oneLine(line) + "\n");
         };
-        const AutoplayPlan plan = planAutoplay(options);
+        const Result<AutoplayPlan> planned = planAutoplay(options);
+        const AutoplayPlan plan = planned ? *planned : AutoplayPlan{};
         std::ostringstream text;
         text << "plan " << (plan.finished ? 1 : 0) << ' ' << plan.endMs << ' ' << plan.touches.size() << '\n';
         for (const ScriptedTouch& t : plan.touches)
             text << t.ms << ' ' << static_cast<int>(t.phase) << ' ' << t.x << ' ' << t.y << '\n';
-        if (!plan.error.empty()) text << "error " << oneLine(plan.error) << '\n';
+        if (!planned) text << "error " << oneLine(planned.error()) << '\n';
         text << "end\n";
         writeAll(out, text.str());
         ::close(out);
@@ -77,7 +74,7 @@ bool BackgroundPlan::start(AutoplayOptions options, std::string& error) {
     fd_ = pipeFds[0];
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
     child_ = child;
-    return true;
+    return {};
 }
 
 int BackgroundPlan::percentIn(const std::string& line) {
@@ -107,7 +104,7 @@ void BackgroundPlan::takeLine(const std::string& line) {
         plan_.touches.clear();
         plan_.touches.reserve(count);
     } else if (word == "error") {
-        plan_.error = line.size() > 6 ? line.substr(6) : "the planning failed";
+        failure_ = line.size() > 6 ? line.substr(6) : "the planning failed";
     } else if (word == "end") {
         gotPlan_ = true;
         done_ = true;
@@ -148,8 +145,9 @@ bool BackgroundPlan::poll() {
     return done_;
 }
 
-AutoplayPlan BackgroundPlan::take() {
-    if (!gotPlan_ && plan_.error.empty()) plan_.error = "the planning ended without a result";
+Result<AutoplayPlan> BackgroundPlan::take() {
+    if (!gotPlan_ && failure_.empty()) failure_ = "the planning ended without a result";
+    if (!failure_.empty()) return Result<AutoplayPlan>::failure(failure_);
     if (plan_.finished) percent_ = 100;
     return plan_;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "autoplay/autoplayer.h"
+#include "platform/result.h"
 
 namespace drift {
 
@@ -17,17 +18,17 @@ public:
     BackgroundPlan(const BackgroundPlan&) = delete;
     BackgroundPlan& operator=(const BackgroundPlan&) = delete;
 
-    /// Starts planning with the options (their progress lines are printed on stderr as well). False,
-    /// with a reason in error, when the process cannot be started.
-    bool start(AutoplayOptions options, std::string& error);
+    /// Starts planning with the options; their progress function, when there is one, is called with
+    /// every progress line in the planning process. The failure says why the process cannot start.
+    Status start(AutoplayOptions options);
     /// Takes in what the planning process has said so far, without waiting. True once the plan is
     /// complete (or the process is gone).
     bool poll();
     /// The share of the level that the plan covers so far, in percent (the level's own progress at
     /// the search's furthest point).
     int percent() const { return percent_; }
-    /// The plan, once poll() returned true; its error says so when there is none.
-    AutoplayPlan take();
+    /// The plan, once poll() returned true; the failure says why there is none.
+    Result<AutoplayPlan> take();
     /// Stops the planning at once.
     void cancel();
 
@@ -44,6 +45,7 @@ private:
     int percent_ = 0;
     bool done_ = false;
     AutoplayPlan plan_;
+    std::string failure_;  ///< why the planning gave no plan
     bool gotPlan_ = false;
 };
 

@@ -36,8 +36,7 @@ std::unique_ptr<Game> levelShown() {
     options.headless = true;
     if (const char* trace = std::getenv("DRIFTBLOCK_BENCH_TRACE")) options.traceFile = trace;
     auto game = std::make_unique<Game>(options);
-    std::string error;
-    if (!game->startUp(error)) return nullptr;
+    if (!game->startUp()) return nullptr;
     game->director().gotoScene("level1");
     while (game->director().changing()) game->frame();
     return game;

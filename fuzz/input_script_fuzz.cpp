@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<drift::ScriptedTouch> touches;
     try {
         touches = drift::parseInputScript(text, "fuzz.input");
-    } catch (const drift::InputScriptError& e) {
+    } catch (const drift::ParseError& e) {
         // The file, the line and a short piece of it: never the whole of a long line.
         if (std::string(e.what()).size() > 400) std::abort();
         return 0;

@@ -1,18 +1,19 @@
 #pragma once
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "level/level_record.h"
+#include "platform/parse_error.h"
 
 namespace drift {
 
 /// A layout file that cannot be used. The message names the file and, where there is one, the
-/// record ("record INDEX (NAME)", INDEX counted from 0) and the field or rule it breaks.
-class LayoutError : public std::runtime_error {
+/// record ("record INDEX (NAME)", INDEX counted from 0) and the field or rule it breaks. A parse
+/// error like any other: the program's edge reports it.
+class LayoutError : public ParseError {
 public:
-    using std::runtime_error::runtime_error;
+    using ParseError::ParseError;
 };
 
 /// The largest layout file read, in bytes; the level's own is under 100 KB.

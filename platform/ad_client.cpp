@@ -1,10 +1,15 @@
 #include "platform/ad_client.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include <nlohmann/json.hpp>
 
 #include "runtime/timers.h"
 #include "runtime/trace.h"
 #include "runtime/virtual_clock.h"
+#include "platform/parse_error.h"
+#include "platform/warnings.h"
 #include "platform/whole_file.h"
 
 namespace drift {
@@ -15,31 +20,28 @@ const char* kindName(AdKind kind) {
 }
 }  // namespace
 
-AdSettings parseAdSettings(const std::string& text, const std::string& name, const AdSettings& defaults,
-                           std::string* problem) {
-    AdSettings settings = defaults;
-    auto say = [&](const std::string& what) {
-        if (problem && problem->empty()) *problem = name + ": " + what + "; the advert settings there are not used";
+AdSettings parseAdSettings(const std::string& text, const std::string& name, const AdSettings& defaults) {
+    auto broken = [&](const std::string& where, const std::string& what) {
+        return ParseError(name + where + ": " + what + "; the advert settings there are not used");
     };
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        say("invalid JSON at byte " + std::to_string(e.byte));
-        return settings;
+        // The byte counts from 1 and names the character the parser stopped at.
+        const std::size_t before = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(before), '\n');
+        throw broken(":" + std::to_string(line), "invalid JSON at byte " + std::to_string(e.byte));
     } catch (const nlohmann::json::exception&) {
-        say("invalid JSON");
-        return settings;
+        throw broken("", "invalid JSON");
     }
-    if (!json.is_object()) {
-        say(std::string("must hold a JSON object, not ") + json.type_name());
-        return settings;
-    }
+    if (!json.is_object()) throw broken("", std::string("must hold a JSON object, not ") + json.type_name());
+    AdSettings settings = defaults;
     auto take = [&](const char* key, std::string& into) {
         auto it = json.find(key);
         if (it == json.end()) return;
         if (it->is_string()) into = it->get<std::string>();
-        else if (problem && problem->empty()) *problem = name + ": \"" + key + "\" must be a string; it is left out";
+        else warn(name + ": \"" + key + "\" must be a string; it is left out");
     };
     take("applicationId", settings.applicationId);
     take("interstitialUnitId", settings.interstitialUnitId);
@@ -47,14 +49,19 @@ AdSettings parseAdSettings(const std::string& text, const std::string& name, con
     return settings;
 }
 
-AdSettings loadAdSettings(const std::string& file, const AdSettings& defaults, std::string* problem) {
+AdSettings loadAdSettings(const std::string& file, const AdSettings& defaults) {
     const WholeFile whole = readWholeFile(file, maxAdSettingsBytes);
     if (whole.status == WholeFile::Status::Missing) return defaults;
     if (whole.status == WholeFile::Status::Failed) {
-        if (problem) *problem = "cannot read the advert settings " + file + " (" + whole.error + "); they are not used";
+        warn("cannot read the advert settings " + file + " (" + whole.error + "); they are not used");
         return defaults;
     }
-    return parseAdSettings(whole.text, file, defaults, problem);
+    try {
+        return parseAdSettings(whole.text, file, defaults);
+    } catch (const ParseError& e) {
+        warn(e.what());
+        return defaults;
+    }
 }
 
 AdClient::AdClient(Timers& timers, const VirtualClock& clock, Trace* trace)

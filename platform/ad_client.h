@@ -30,16 +30,18 @@ struct AdSettings {
 inline constexpr std::size_t maxAdSettingsBytes = 64 * 1024;
 
 /// Reads the settings from `file` (JSON with the keys "applicationId", "interstitialUnitId" and
-/// "bannerUnitId"); keys that are missing or not strings keep the values of `defaults`. Only a
-/// regular file of at most maxAdSettingsBytes is read, so a directory, FIFO or device in its place
-/// can neither stop nor hang start-up. A missing file is not a problem; for anything else that
-/// keeps a setting from being read, problem (when given) receives one line naming the file and why.
-AdSettings loadAdSettings(const std::string& file, const AdSettings& defaults, std::string* problem = nullptr);
+/// "bannerUnitId") over `defaults`, as parseAdSettings does. Only a regular file of at most
+/// maxAdSettingsBytes is read, so a directory, FIFO or device in its place can neither stop nor
+/// hang start-up. Adverts are no reason to stop the game: a missing file is no problem, and a file
+/// that cannot be read or used is said through warn(), naming the file and why, and left out.
+AdSettings loadAdSettings(const std::string& file, const AdSettings& defaults);
 
-/// The settings held by the text of a settings file, over `defaults` as loadAdSettings does; name
-/// stands for the file in the problem line.
-AdSettings parseAdSettings(const std::string& text, const std::string& name, const AdSettings& defaults,
-                           std::string* problem = nullptr);
+/// The settings held by the text of a settings file: each of the three keys that holds a string
+/// replaces the value of `defaults`; a key that holds anything else is left out and said through
+/// warn(). `name` stands for the file in messages.
+/// @throws ParseError, naming the file (and the line, for a JSON syntax error), for a text that is
+/// no JSON object; none of its settings are used then.
+AdSettings parseAdSettings(const std::string& text, const std::string& name, const AdSettings& defaults);
 
 /// A local stand-in for an advertising service (there is no network here): it "fetches" our own
 /// banner and interstitial images, and delivers its events to the handler through timers on the

@@ -577,20 +577,17 @@ void ContentRenderer::drawBanner(const FrameContent& frame, const Letterbox& box
     }
 }
 
-bool saveScreenshot(const FrameContent& frame, const std::string& assetDir, const Fonts& fonts, const std::string& file,
-                    std::string& error) {
+Status saveScreenshot(const FrameContent& frame, const std::string& assetDir, const Fonts& fonts,
+                      const std::string& file) {
     const int width = static_cast<int>(Letterbox::contentWidth);
     const int height = static_cast<int>(Letterbox::contentHeight);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        error = std::string("cannot make a picture surface: ") + SDL_GetError();
-        return false;
-    }
+    if (!surface) return Status::failure(std::string("cannot make a picture surface: ") + SDL_GetError());
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
-        error = std::string("cannot make a software renderer: ") + SDL_GetError();
+        const Status failed = Status::failure(std::string("cannot make a software renderer: ") + SDL_GetError());
         SDL_FreeSurface(surface);
-        return false;
+        return failed;
     }
     std::vector<std::string> imageErrors;
     {
@@ -601,17 +598,15 @@ bool saveScreenshot(const FrameContent& frame, const std::string& assetDir, cons
     }
     SDL_DestroyRenderer(renderer);
 
-    bool ok = false;
+    Status saved;
     if (!imageErrors.empty()) {
         // A picture with an image missing is not the frame that was asked for.
-        error = imageErrors.front();
+        saved = Status::failure(imageErrors.front());
     } else if (IMG_SavePNG(surface, file.c_str()) != 0) {
-        error = "cannot write " + file + ": " + IMG_GetError();
-    } else {
-        ok = true;
+        saved = Status::failure("cannot write " + file + ": " + IMG_GetError());
     }
     SDL_FreeSurface(surface);
-    return ok;
+    return saved;
 }
 
 }  // namespace drift

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/persistent_storage.h"
+#include "platform/warnings.h"
 #include "runtime/trace.h"
 #include "platform/whole_file.h"
 
@@ -68,7 +69,7 @@ Documents::Documents(std::string dir, Trace* trace, Storage storage)
     : dir_(std::move(dir)),
       trace_(trace),
       storage_(storage),
-      warn_([](const std::string& line) { std::fprintf(stderr, "driftblock: %s\n", line.c_str()); }) {}
+      warn_([](const std::string& line) { drift::warn(line); }) {}
 
 Documents::~Documents() {
     if (lockFd_ >= 0) ::close(lockFd_);

@@ -10,20 +10,14 @@ Fonts::~Fonts() {
     if (ttfStarted_) TTF_Quit();
 }
 
-bool Fonts::open(const std::string& path, std::string& error) {
+Status Fonts::open(const std::string& path) {
     if (!ttfStarted_) {
-        if (TTF_Init() != 0) {
-            error = TTF_GetError();
-            return false;
-        }
+        if (TTF_Init() != 0) return Status::failure(TTF_GetError());
         ttfStarted_ = true;
     }
     path_ = path;
-    if (!font(19)) {
-        error = "cannot open font " + path + ": " + TTF_GetError();
-        return false;
-    }
-    return true;
+    if (!font(19)) return Status::failure("cannot open font " + path + ": " + TTF_GetError());
+    return {};
 }
 
 _TTF_Font* Fonts::font(int size) const {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/result.h"
 #include "runtime/display.h"
 
 struct _TTF_Font;
@@ -20,8 +21,8 @@ public:
 
     /// Finds the system's bold sans font; nothing when there is none. The build chooses how.
     static std::optional<std::string> findBoldFont();
-    /// Opens the font file; false (with a reason in error) when it cannot be used.
-    bool open(const std::string& path, std::string& error);
+    /// Opens the font file; the failure says why it cannot be used.
+    Status open(const std::string& path);
     const std::string& path() const { return path_; }
 
     /// The font at a size, opened on first use; null when it cannot be opened.

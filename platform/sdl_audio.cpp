@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/result.h"
 #include "platform/peak_limiter.h"
 #include "platform/window.h"
 
@@ -46,33 +47,27 @@ public:
         if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    bool start(std::string& error) {
+    Status start() {
         quietSoundLibraries();
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            error = std::string("cannot start SDL audio: ") + SDL_GetError();
-            return false;
-        }
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return Status::failure(std::string("cannot start SDL audio: ") + SDL_GetError());
         audioStarted_ = true;
         // The game's sounds come as mp3 and ogg as well as wav (wav needs no decoder library).
         const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
         const int got = Mix_Init(wanted);
         mixStarted_ = got != 0;
-        if ((got & wanted) != wanted) {
-            error = std::string("SDL_mixer cannot decode ") +
-                    ((got & MIX_INIT_MP3)   ? "ogg"
-                     : (got & MIX_INIT_OGG) ? "mp3"
-                                            : "mp3 and ogg") +
-                    ": " + Mix_GetError();
-            return false;
-        }
+        if ((got & wanted) != wanted)
+            return Status::failure(std::string("SDL_mixer cannot decode ") +
+                                   ((got & MIX_INIT_MP3)   ? "ogg"
+                                    : (got & MIX_INIT_OGG) ? "mp3"
+                                                           : "mp3 and ogg") +
+                                   ": " + Mix_GetError());
         // Mixed in floating point, whatever the device takes (SDL converts after the mix): sounds
         // that add up past full scale are not cut off in the mix, and the limiter brings them back
         // under it before anything is converted.
         if (Mix_OpenAudioDevice(sampleRate, AUDIO_F32SYS, outputChannels, chunkSamples, nullptr,
-                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
-            error = std::string("cannot open an audio device: ") + Mix_GetError();
-            return false;
-        }
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0)
+            return Status::failure(std::string("cannot open an audio device: ") + Mix_GetError());
         opened_ = true;
         int frequency = sampleRate, channels = outputChannels;
         Uint16 format = AUDIO_F32SYS;
@@ -82,7 +77,7 @@ public:
         Mix_SetPostMix(&MixerAudio::limit, this);
         Mix_AllocateChannels(mixingChannels);
         Mix_VolumeMusic(musicVolume);
-        return true;
+        return {};
     }
 
     int loadSound(const std::string& path) override {
@@ -180,10 +175,11 @@ void releaseSdlThreadState() {
     SDL_TLSCleanup();
 }
 
-std::unique_ptr<AudioBackend> makeMixerAudio(std::string& error) {
+Result<std::unique_ptr<AudioBackend>> makeMixerAudio() {
     auto audio = std::make_unique<MixerAudio>();
-    if (!audio->start(error)) return nullptr;
-    return audio;
+    const Status started = audio->start();
+    if (!started) return Result<std::unique_ptr<AudioBackend>>::failure(started.error());
+    return std::unique_ptr<AudioBackend>(std::move(audio));
 }
 
 }  // namespace drift

@@ -19,6 +19,7 @@
 #include "platform/content_renderer.h"
 #include "platform/cursor_hider.h"
 #include "platform/destroyed_window.h"
+#include "platform/warnings.h"
 #include "runtime/frame_pacer.h"
 #include "runtime/letterbox.h"
 #include "runtime/virtual_clock.h"
@@ -187,7 +188,7 @@ public:
         if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    bool start(const std::string& title, const WindowOptions& options, std::string& error) {
+    Status start(const std::string& title, const WindowOptions& options) {
         // Touches come as finger events only, and the mouse as mouse events only, so one press
         // is never delivered twice.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -195,10 +196,8 @@ public:
         // A phone app keeps its screen when it is suspended; so does a fullscreen window that loses
         // the focus (to another window, Alt+Tab), instead of dropping back to a minimised icon.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("cannot start SDL video: ") + SDL_GetError();
-            return false;
-        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return Status::failure(std::string("cannot start SDL video: ") + SDL_GetError());
         videoStarted_ = true;
         // Without controller support the keyboard and the mouse still play.
         controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -206,23 +205,17 @@ public:
         if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, defaultWindowWidth,
                                    defaultWindowHeight, flags);
-        if (!window_) {
-            error = std::string("cannot create the window: ") + SDL_GetError();
-            return false;
-        }
+        if (!window_) return Status::failure(std::string("cannot create the window: ") + SDL_GetError());
         setIcon();
         SDL_SetWindowMinimumSize(window_, static_cast<int>(Letterbox::contentWidth) / 2,
                                  static_cast<int>(Letterbox::contentHeight) / 2);
         renderer_ = createRenderer(window_);
-        if (!renderer_) {
-            error = std::string("cannot create a renderer: ") + SDL_GetError();
-            return false;
-        }
+        if (!renderer_) return Status::failure(std::string("cannot create a renderer: ") + SDL_GetError());
         // Only now: a renderer can make the window anew, for OpenGL.
         watchForDestruction(window_);
         // Smooth scaling for the one copy of the content area into the window.
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-        return makeTextures(error);
+        return makeTextures();
     }
 
     bool poll(std::vector<InputEvent>& events) override {
@@ -235,8 +228,7 @@ public:
 
     bool present(const FrameContent& frame) override {
         if (!content_) {
-            std::string error;
-            if (!makeTextures(error)) return false;
+            if (!makeTextures()) return false;
             contentKnown_ = false;
         }
         // The content texture is drawn again only when something in it changed; the window only
@@ -295,7 +287,7 @@ public:
 
     void setFullscreen(bool on) override {
         if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-            std::fprintf(stderr, "driftblock: cannot switch fullscreen %s: %s\n", on ? "on" : "off", SDL_GetError());
+            warn(std::string("cannot switch fullscreen ") + (on ? "on" : "off") + ": " + SDL_GetError());
     }
 
     float visibleHeight() const override {
@@ -353,31 +345,27 @@ private:
         SDL_FreeSurface(icon);
     }
 
-    bool makeTextures(std::string& error) {
+    Status makeTextures() {
         content_.reset();
         if (target_) SDL_DestroyTexture(target_);
         target_ = nullptr;
         if (drawsStraightIntoWindow(renderer_)) {
             content_ = std::make_unique<ContentRenderer>(renderer_, assetDir_, fonts_);
             reportedImageErrors_ = 0;
-            return true;
+            return {};
         }
         target_ = SDL_CreateTexture(renderer_, contentFormat(window_, renderer_), SDL_TEXTUREACCESS_TARGET,
                                     static_cast<int>(Letterbox::contentWidth) * targetScale,
                                     static_cast<int>(Letterbox::contentHeight) * targetScale);
-        if (!target_) {
-            error = std::string("cannot create the content texture: ") + SDL_GetError();
-            return false;
-        }
+        if (!target_) return Status::failure(std::string("cannot create the content texture: ") + SDL_GetError());
         content_ = std::make_unique<ContentRenderer>(renderer_, assetDir_, fonts_);
         reportedImageErrors_ = 0;
-        return true;
+        return {};
     }
 
     void reportImageErrors() {
         const std::vector<std::string>& errors = content_->imageErrors();
-        for (; reportedImageErrors_ < errors.size(); ++reportedImageErrors_)
-            std::fprintf(stderr, "driftblock: %s\n", errors[reportedImageErrors_].c_str());
+        for (; reportedImageErrors_ < errors.size(); ++reportedImageErrors_) warn(errors[reportedImageErrors_]);
     }
 
     Letterbox letterbox(int& width, int& height) const {
@@ -642,11 +630,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GameWindow> GameWindow::open(const std::string& title, const std::string& assetDir, const Fonts& fonts,
-                                             std::string& error, const WindowOptions& options) {
+Result<std::unique_ptr<GameWindow>> GameWindow::open(const std::string& title, const std::string& assetDir,
+                                                     const Fonts& fonts, const WindowOptions& options) {
     auto window = std::make_unique<SdlWindow>(assetDir, fonts);
-    if (!window->start(title, options, error)) return nullptr;
-    return window;
+    const Status started = window->start(title, options);
+    if (!started) return Result<std::unique_ptr<GameWindow>>::failure(started.error());
+    return std::unique_ptr<GameWindow>(std::move(window));
 }
 
 }  // namespace drift

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
 #include "runtime/display.h"
 
 namespace drift {
@@ -56,9 +57,9 @@ float visibleHeightFor(int windowWidth, int windowHeight);
 class GameWindow {
 public:
     virtual ~GameWindow() = default;
-    /// Opens the window; null (with a reason in error) when it cannot.
-    static std::unique_ptr<GameWindow> open(const std::string& title, const std::string& assetDir, const Fonts& fonts,
-                                            std::string& error, const WindowOptions& options = {});
+    /// Opens the window; the failure says why it cannot.
+    static Result<std::unique_ptr<GameWindow>> open(const std::string& title, const std::string& assetDir,
+                                                    const Fonts& fonts, const WindowOptions& options = {});
 
     /// Collects pending input as events in content units. Returns false once the user closed the
     /// window.
@@ -100,13 +101,13 @@ bool everyFingerIsATouch();
 bool asksGlDriverName();
 
 /// Draws the content area of a frame with a software renderer (no window needed) and saves it as
-/// a 480 x 320 PNG. Returns false with a reason in error when it cannot.
-bool saveScreenshot(const FrameContent& frame, const std::string& assetDir, const Fonts& fonts, const std::string& file,
-                    std::string& error);
+/// a 480 x 320 PNG. The failure says why it was not saved.
+Status saveScreenshot(const FrameContent& frame, const std::string& assetDir, const Fonts& fonts,
+                      const std::string& file);
 
-/// Makes the SDL_mixer audio backend; null (with a reason in error) when no audio device opens.
+/// Makes the SDL_mixer audio backend; the failure says why no audio device opens.
 class AudioBackend;
-std::unique_ptr<AudioBackend> makeMixerAudio(std::string& error);
+Result<std::unique_ptr<AudioBackend>> makeMixerAudio();
 /// Frees what SDL keeps for the calling thread (its error text, for one). Call it last on a thread
 /// that SDL did not start and that used SDL, such as one that opened the audio device; SDL frees
 /// this only for threads of its own, and never on the main thread, whose state SDL still needs.

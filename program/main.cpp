@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -12,22 +13,32 @@
 #include "autoplay/background_plan.h"
 #include "app/game.h"
 #include "app/input_script.h"
+#include "platform/parse_error.h"
+#include "platform/result.h"
 #include "platform/user_paths.h"
+#include "platform/warnings.h"
 
 namespace {
 
-bool parseScreenshot(const std::string& text, std::pair<int64_t, std::string>& out) {
+// One --screenshot option, MS:FILE.
+// @throws ParseError for anything else.
+std::pair<int64_t, std::string> parseScreenshot(const std::string& text) {
+    const drift::ParseError bad("--screenshot expects MS:FILE, not \"" + text + "\"");
     const auto colon = text.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) throw bad;
+    long long ms = -1;
+    size_t used = 0;
     try {
-        size_t used = 0;
-        const long long ms = std::stoll(text.substr(0, colon), &used);
-        if (used != colon || ms < 0) return false;
-        out = {ms, text.substr(colon + 1)};
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        ms = std::stoll(text.substr(0, colon), &used);
+    } catch (const std::logic_error&) {
+        throw bad;  // no number, or one out of range
     }
+    if (used != colon || ms < 0) throw bad;
+    return {ms, text.substr(colon + 1)};
+}
+
+void sayOnStandardError(const std::string& message) {
+    std::fprintf(stderr, "driftblock: %s\n", message.c_str());
 }
 
 #if DRIFTBLOCK_AUTOPLAY
@@ -69,6 +80,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) try {
+    // Everything below the program that does not stop the game says so here.
+    drift::setWarningSink(sayOnStandardError);
     CLI::App app{
         "driftblock: steer a small block through a drifting level with the four side panels.\n"
         "Keys: Q jump left, E jump right, A (or Left) move left, D (or Right) move right, Esc back,\n"
@@ -118,32 +131,22 @@ int main(int argc, char** argv) try {
     if (root.dir.empty()) {
         std::string looked;
         for (const std::string& place : root.looked) looked += (looked.empty() ? "" : ", ") + place;
-        std::fprintf(stderr,
-                     "driftblock: cannot find the game's files (assets/ and level/level1.json); looked in %s. "
-                     "Set DRIFTBLOCK_ROOT to the folder that holds them.\n",
-                     looked.c_str());
+        sayOnStandardError("cannot find the game's files (assets/ and level/level1.json); looked in " + looked +
+                           ". Set DRIFTBLOCK_ROOT to the folder that holds them.");
         return 1;
     }
     options.rootDir = root.dir;
     if (until >= 0) options.untilMs = until;
-    for (const std::string& shotOption : screenshots) {
-        std::pair<int64_t, std::string> shot;
-        if (!parseScreenshot(shotOption, shot)) {
-            std::fprintf(stderr, "driftblock: --screenshot expects MS:FILE, not \"%s\"\n", shotOption.c_str());
-            return 2;
-        }
-        options.screenshots.push_back(shot);
-    }
     options.inputFile = input;
 
+    // What the command line names, read before anything starts: a bad one is a bad command line.
     std::vector<drift::ScriptedTouch> touches;
-    if (!input.empty()) {
-        try {
-            touches = drift::readInputScript(input);
-        } catch (const drift::InputScriptError& e) {
-            std::fprintf(stderr, "driftblock: %s\n", e.what());
-            return 2;
-        }
+    try {
+        for (const std::string& shotOption : screenshots) options.screenshots.push_back(parseScreenshot(shotOption));
+        if (!input.empty()) touches = drift::readInputScript(input);
+    } catch (const drift::ParseError& e) {
+        sayOnStandardError(e.what());
+        return 2;
     }
 
     // The autoplayer plans in a headless game of its own, then plays the plan through the same
@@ -152,37 +155,33 @@ int main(int argc, char** argv) try {
     // how far it has come.
 #if DRIFTBLOCK_AUTOPLAY
     std::optional<drift::AutoplayMode> autoplayMode;
-    drift::AutoplayPlan plan;
+    drift::Result<drift::AutoplayPlan> planned{drift::AutoplayPlan{}};
     drift::BackgroundPlan planning;
     if (!autoplay.empty()) {
         autoplayMode = drift::parseAutoplayMode(autoplay);
         autoplayOptions.rootDir = options.rootDir;
         autoplayOptions.mode = *autoplayMode;
         autoplayOptions.jobs = autoplayJobs;
+        autoplayOptions.progress = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
         if (options.headless) {
-            autoplayOptions.progress = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-            plan = drift::planAutoplay(autoplayOptions);
-        } else {
-            std::string planningError;
-            if (!planning.start(autoplayOptions, planningError)) {
-                std::fprintf(stderr, "driftblock: autoplay: %s\n", planningError.c_str());
-                return 1;
-            }
+            planned = drift::planAutoplay(autoplayOptions);
+        } else if (const drift::Status started = planning.start(autoplayOptions); !started) {
+            sayOnStandardError("autoplay: " + started.error());
+            return 1;
         }
     }
 #else
     if (!autoplay.empty()) {
         // The autoplayer's look-ahead runs in processes of its own, which a browser cannot start.
-        std::fprintf(stderr, "driftblock: --autoplay is not available in this build\n");
+        sayOnStandardError("--autoplay is not available in this build");
         return 2;
     }
 #endif
 
     // On the heap: in a browser the frames go on after main has returned to the page.
     auto game = std::make_unique<drift::Game>(options);
-    std::string error;
-    if (!game->startUp(error)) {
-        std::fprintf(stderr, "driftblock: %s\n", error.c_str());
+    if (const drift::Status started = game->startUp(); !started) {
+        sayOnStandardError(started.error());
         return 1;
     }
 #if DRIFTBLOCK_AUTOPLAY
@@ -195,15 +194,16 @@ int main(int argc, char** argv) try {
                 return 0;  // the window was closed while planning
             }
         }
-        plan = planning.take();
-        screen.show(plan.finished ? 100 : planning.percent());
+        planned = planning.take();
+        screen.show(planned && planned->finished ? 100 : planning.percent());
         game->showStill(screen.view(), 0);
     }
     if (autoplayMode) {
-        if (!plan.error.empty()) {
-            std::fprintf(stderr, "driftblock: autoplay: %s\n", plan.error.c_str());
+        if (!planned) {
+            sayOnStandardError("autoplay: " + planned.error());
             return 1;
         }
+        const drift::AutoplayPlan& plan = *planned;
         if (plan.finished)
             std::fprintf(stderr, "autoplay: plan found: %zu touches, the finish line at %.3f s of play\n",
                          plan.touches.size() / 2, static_cast<double>(plan.endMs) / 1000);
@@ -223,20 +223,24 @@ int main(int argc, char** argv) try {
         game->setFrameHook([&watch](drift::Game& g) { watch->observe(g); });
     }
     const int code = game->run();
-    if (watch && code == 0 && !plan.finished) {
-        std::fprintf(stderr, "driftblock: autoplay: no plan was found that reaches the finish line\n");
+    if (watch && code == 0 && !planned->finished) {
+        sayOnStandardError("autoplay: no plan was found that reaches the finish line");
         return 1;
     }
     if (watch && code == 0 && !watch->celebrated()) {
-        std::fprintf(stderr, "driftblock: autoplay: the run ended before the celebration\n");
+        sayOnStandardError("autoplay: the run ended before the celebration");
         return 1;
     }
     return code;
 #else
     return game->run();
 #endif
+} catch (const drift::ParseError& e) {
+    // A file start-up needs that cannot be used (the layout): it names the file and the record.
+    sayOnStandardError(e.what());
+    return 1;
 } catch (const std::exception& e) {
     // An exception nothing else caught ends the run with its message and status 1, not an abort.
-    std::fprintf(stderr, "driftblock: %s\n", e.what());
+    sayOnStandardError(e.what());
     return 1;
 }

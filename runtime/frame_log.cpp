@@ -12,12 +12,12 @@ FrameLog::~FrameLog() {
     if (file_) std::fclose(file_);
 }
 
-bool FrameLog::open(const std::string& file) {
+Status FrameLog::open(const std::string& file) {
     if (file_) std::fclose(file_);
     file_ = std::fopen(file.c_str(), "w");
-    if (!file_) return false;
+    if (!file_) return Status::failure("cannot write the frame log " + file);
     std::fputs("# start_ms work_ms present_ms shown\n", file_);
-    return true;
+    return {};
 }
 
 void FrameLog::frame(Clock::time_point start, Clock::time_point drawStart, Clock::time_point end, bool shown) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/result.h"
+
 namespace drift {
 
 /// Writes one line per window frame with wall-clock times, so that pacing and frame costs can be
@@ -19,8 +21,9 @@ public:
     FrameLog(const FrameLog&) = delete;
     FrameLog& operator=(const FrameLog&) = delete;
 
-    /// Opens (truncates) the file and writes a header line starting with "#"; false when it cannot.
-    bool open(const std::string& file);
+    /// Opens (truncates) the file and writes a header line starting with "#"; the failure names
+    /// the file.
+    Status open(const std::string& file);
     bool isOpen() const { return file_ != nullptr; }
     /// Writes one frame's line. The file is flushed every second of frames and when closed.
     void frame(Clock::time_point start, Clock::time_point drawStart, Clock::time_point end, bool shown);

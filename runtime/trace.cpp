@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/warnings.h"
+
 namespace drift {
 
 Trace::~Trace() {
@@ -14,19 +16,20 @@ void Trace::failed() {
     if (!error_.empty()) return;
     error_ = std::string("cannot write the trace to ") + (path_ == "-" ? "standard output" : path_) + ": " +
              std::strerror(errno ? errno : EIO);
-    std::fprintf(stderr, "driftblock: %s\n", error_.c_str());
+    warn(error_);
 }
 
-bool Trace::open(const std::string& path) {
+Status Trace::open(const std::string& path) {
     path_ = path;
     if (path == "-") {
         out_ = stdout;
         ownsFile_ = false;
-        return true;
+        return {};
     }
     out_ = std::fopen(path.c_str(), "w");
     ownsFile_ = out_ != nullptr;
-    return out_ != nullptr;
+    if (!out_) return Status::failure("cannot write the trace file " + path + ": " + std::strerror(errno));
+    return {};
 }
 
 void Trace::emit(const char* ev, nlohmann::json fields) {

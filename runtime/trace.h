@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/result.h"
 #include "runtime/virtual_clock.h"
 
 namespace drift {
@@ -17,10 +18,11 @@ public:
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
 
-    /// Opens the trace file; "-" means standard output. Returns false when it cannot be opened.
-    bool open(const std::string& path);
+    /// Opens (truncates) the trace file; "-" means standard output. The failure names the file and
+    /// says why.
+    Status open(const std::string& path);
     /// Why the trace is incomplete, once a write to it failed ("" while all is well). The first
-    /// failure is said on standard error; the game plays on.
+    /// failure is said through warn(); the game plays on.
     const std::string& error() const { return error_; }
     bool enabled() const { return out_ != nullptr; }
 

@@ -5,22 +5,19 @@
 
 namespace drift {
 
-std::unique_ptr<GameWindow> GameWindow::open(const std::string&, const std::string&, const Fonts&, std::string& error,
-                                             const WindowOptions&) {
-    error = "the autoplayer's search program has no window";
-    return nullptr;
+Result<std::unique_ptr<GameWindow>> GameWindow::open(const std::string&, const std::string&, const Fonts&,
+                                                     const WindowOptions&) {
+    return Result<std::unique_ptr<GameWindow>>::failure("the autoplayer's search program has no window");
 }
 
-std::unique_ptr<AudioBackend> makeMixerAudio(std::string& error) {
-    error = "the autoplayer's search program has no sound device";
-    return nullptr;
+Result<std::unique_ptr<AudioBackend>> makeMixerAudio() {
+    return Result<std::unique_ptr<AudioBackend>>::failure("the autoplayer's search program has no sound device");
 }
 
 void releaseSdlThreadState() {}
 
-bool saveScreenshot(const FrameContent&, const std::string&, const Fonts&, const std::string&, std::string& error) {
-    error = "the autoplayer's search program takes no screenshots";
-    return false;
+Status saveScreenshot(const FrameContent&, const std::string&, const Fonts&, const std::string&) {
+    return Status::failure("the autoplayer's search program takes no screenshots");
 }
 
 }  // namespace drift

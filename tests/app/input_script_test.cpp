@@ -36,7 +36,7 @@ TEST_P(BadScriptLine, IsRefusedNamingTheFileAndLine) {
     try {
         parseInputScript(script, "touches.input");
         FAIL() << "accepted: " << c.text;
-    } catch (const InputScriptError& e) {
+    } catch (const ParseError& e) {
         const std::string message = e.what();
         EXPECT_EQ(message.rfind("touches.input:3: ", 0), 0u) << message;
         EXPECT_NE(message.find(c.problem), std::string::npos) << message;
@@ -169,7 +169,7 @@ TEST(InputScript, AFileThatCannotBeReadWholeIsAnError) {
         try {
             readInputScript(c.path);
             ADD_FAILURE() << c.label << " was read";
-        } catch (const InputScriptError& e) {
+        } catch (const ParseError& e) {
             const std::string message = e.what();
             EXPECT_EQ(message.rfind(c.path + ": ", 0), 0u) << c.label << ": " << message;
             EXPECT_NE(message.find(c.problem), std::string::npos) << c.label << ": " << message;

@@ -19,8 +19,8 @@ protected:
         options.dataDir = freshDir("data");
         options.traceFile = tracePath;
         game = std::make_unique<Game>(options);
-        std::string error;
-        ASSERT_TRUE(game->startUp(error)) << error;
+        const Status started = game->startUp();
+        ASSERT_TRUE(started) << started.error();
         game->frame();
     }
 

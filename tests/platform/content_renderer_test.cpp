@@ -301,8 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ContentPictures, ObjectsOutOfSightAreNotDrawn) {
     const std::optional<std::string> fontPath = Fonts::findBoldFont();
     ASSERT_TRUE(fontPath.has_value());
-    std::string error;
-    ASSERT_TRUE(fonts.open(*fontPath, error)) << error;
+    const Status opened = fonts.open(*fontPath);
+    ASSERT_TRUE(opened) << opened.error();
     view.newImage("inside", "edged.png", 20, 12, 240, 160);
     view.newImage("on the left edge", "edged.png", 20, 12, -9, 160).rotation = 35;
     view.newImage("far above", "edged.png", 20, 12, 240, -2000);

@@ -21,10 +21,12 @@ protected:
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         const std::optional<std::string> fontPath = Fonts::findBoldFont();
         ASSERT_TRUE(fontPath.has_value());
-        std::string error;
-        ASSERT_TRUE(fonts.open(*fontPath, error)) << error;
-        window = GameWindow::open("driftblock test", DRIFTBLOCK_SOURCE_DIR "/assets", fonts, error);
-        ASSERT_NE(window, nullptr) << error;
+        const Status opened = fonts.open(*fontPath);
+        ASSERT_TRUE(opened) << opened.error();
+        Result<std::unique_ptr<GameWindow>> made =
+            GameWindow::open("driftblock test", DRIFTBLOCK_SOURCE_DIR "/assets", fonts);
+        ASSERT_TRUE(made) << made.error();
+        window = std::move(*made);
         // Drop what the window's own start-up queued (shown, focus, ...).
         std::vector<InputEvent> ignored;
         window->poll(ignored);

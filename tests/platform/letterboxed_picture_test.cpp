@@ -43,8 +43,8 @@ protected:
     void SetUp() override {
         const std::optional<std::string> fontPath = Fonts::findBoldFont();
         ASSERT_TRUE(fontPath.has_value());
-        std::string error;
-        ASSERT_TRUE(fonts.open(*fontPath, error)) << error;
+        const Status opened = fonts.open(*fontPath);
+        ASSERT_TRUE(opened) << opened.error();
         assetDir = testing::freshPictureDir("assets");
         testing::writeSolidPng(assetDir + "/blue.png", 8, 8, blue);
         testing::writeSolidPng(assetDir + "/green.png", 8, 8, green);

@@ -48,9 +48,9 @@ protected:
     void SetUp() override {
         // Never the real sound card, even when the environment names no driver.
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        std::string error;
-        audio = makeMixerAudio(error);
-        ASSERT_NE(audio, nullptr) << error;
+        Result<std::unique_ptr<AudioBackend>> made = makeMixerAudio();
+        ASSERT_TRUE(made) << made.error();
+        audio = std::move(*made);
         dir = testing::freshPictureDir("sounds");
         writeToneWav(dir + "/tone.wav");
         writeToneWav(dir + "/long.wav", 100);
@@ -178,9 +178,9 @@ TEST(MixerAudioOnDisk, ManySoundsAtOnceNeverClip) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     {
-        std::string error;
-        std::unique_ptr<AudioBackend> audio = makeMixerAudio(error);
-        ASSERT_NE(audio, nullptr) << error;
+        Result<std::unique_ptr<AudioBackend>> made = makeMixerAudio();
+        ASSERT_TRUE(made) << made.error();
+        std::unique_ptr<AudioBackend> audio = std::move(*made);
         const int loud = audio->loadSound(dir + "/loud.wav");
         const int music = audio->loadStream(dir + "/loud.wav");
         ASSERT_GE(loud, 0);

@@ -30,8 +30,8 @@ protected:
     void SetUp() override {
         const std::optional<std::string> fontPath = Fonts::findBoldFont();
         ASSERT_TRUE(fontPath.has_value()) << "no bold font";
-        std::string error;
-        ASSERT_TRUE(fonts.open(*fontPath, error)) << error;
+        const Status opened = fonts.open(*fontPath);
+        ASSERT_TRUE(opened) << opened.error();
 
         assetDir = testing::freshPictureDir("assets");
         outDir = testing::freshPictureDir("out");
@@ -54,8 +54,8 @@ protected:
 
     Picture shoot(const FrameContent& content) {
         const std::string file = outDir + "/shot" + std::to_string(shots++) + ".png";
-        std::string error;
-        EXPECT_TRUE(saveScreenshot(content, assetDir, fonts, file, error)) << error;
+        const Status saved = saveScreenshot(content, assetDir, fonts, file);
+        EXPECT_TRUE(saved) << saved.error();
         Picture picture = Picture::load(file);
         EXPECT_TRUE(picture.valid()) << "no picture at " << file;
         return picture;
@@ -247,9 +247,9 @@ TEST_F(Screenshot, NoViewGivesBlack) {
 TEST_F(Screenshot, MissingImageIsReportedByNameAndNothingIsSaved) {
     view.newImage("ghost", "ghost.png", 20, 20, 50, 50);
     const std::string file = outDir + "/ghost.png";
-    std::string error;
-    EXPECT_FALSE(saveScreenshot(frame(), assetDir, fonts, file, error));
-    EXPECT_NE(error.find("ghost.png"), std::string::npos) << error;
+    const Status saved = saveScreenshot(frame(), assetDir, fonts, file);
+    EXPECT_FALSE(saved);
+    EXPECT_NE(saved.error().find("ghost.png"), std::string::npos) << saved.error();
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
@@ -261,17 +261,17 @@ TEST_F(Screenshot, DamagedImageIsReportedByName) {
         std::fclose(out);
     }
     view.newImage("damaged", "damaged.png", 20, 20, 50, 50);
-    std::string error;
-    EXPECT_FALSE(saveScreenshot(frame(), assetDir, fonts, outDir + "/damaged_shot.png", error));
-    EXPECT_NE(error.find("damaged.png"), std::string::npos) << error;
+    const Status saved = saveScreenshot(frame(), assetDir, fonts, outDir + "/damaged_shot.png");
+    EXPECT_FALSE(saved);
+    EXPECT_NE(saved.error().find("damaged.png"), std::string::npos) << saved.error();
 }
 
 TEST_F(Screenshot, UnwritableFileIsReported) {
     view.newBackground("blue.png");
     const std::string file = outDir + "/no/such/dir/shot.png";
-    std::string error;
-    EXPECT_FALSE(saveScreenshot(frame(), assetDir, fonts, file, error));
-    EXPECT_NE(error.find(file), std::string::npos) << error;
+    const Status saved = saveScreenshot(frame(), assetDir, fonts, file);
+    EXPECT_FALSE(saved);
+    EXPECT_NE(saved.error().find(file), std::string::npos) << saved.error();
 }
 
 }  // namespace

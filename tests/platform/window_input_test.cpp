@@ -256,12 +256,14 @@ TEST_F(WindowInput, F11AndAltEnterSwitchDesktopFullscreen) {
 TEST(WindowOpening, FullscreenFromTheStart) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     Fonts fonts;
-    std::string error;
-    ASSERT_TRUE(fonts.open(*Fonts::findBoldFont(), error)) << error;
+    const Status opened = fonts.open(*Fonts::findBoldFont());
+    ASSERT_TRUE(opened) << opened.error();
     WindowOptions options;
     options.fullscreen = true;
-    auto window = GameWindow::open("driftblock test", DRIFTBLOCK_SOURCE_DIR "/assets", fonts, error, options);
-    ASSERT_NE(window, nullptr) << error;
+    Result<std::unique_ptr<GameWindow>> made =
+        GameWindow::open("driftblock test", DRIFTBLOCK_SOURCE_DIR "/assets", fonts, options);
+    ASSERT_TRUE(made) << made.error();
+    std::unique_ptr<GameWindow> window = std::move(*made);
     EXPECT_TRUE(window->fullscreen());
     window->present(FrameContent{});
 }

@@ -22,7 +22,9 @@ AutoplayPlan shortSearch(AutoplayMode mode, int jobs) {
     options.mode = mode;
     options.jobs = jobs;
     options.frameBudget = smallBudget;
-    return planAutoplay(options);
+    const Result<AutoplayPlan> plan = planAutoplay(options);
+    EXPECT_TRUE(plan) << plan.error();
+    return plan ? *plan : AutoplayPlan{};
 }
 
 bool isPanelPoint(const ScriptedTouch& t) {
@@ -47,7 +49,6 @@ class ShortSearch : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(ShortSearch, HandsBackTouchesThatKeepAFreshGameAliveAsLongAsItSays) {
     const ModeCase& c = GetParam();
     const AutoplayPlan plan = shortSearch(c.mode, 2);
-    ASSERT_TRUE(plan.error.empty()) << plan.error;
     EXPECT_FALSE(plan.finished);
     EXPECT_GE(plan.framesSimulated, smallBudget);
     ASSERT_GE(plan.touches.size(), 4u);
@@ -90,7 +91,6 @@ INSTANTIATE_TEST_SUITE_P(BothModes, ShortSearch,
 TEST(Autoplayer, ThePlanDoesNotDependOnHowManyChildrenRunAtOnce) {
     const AutoplayPlan one = shortSearch(AutoplayMode::Normal, 1);
     const AutoplayPlan three = shortSearch(AutoplayMode::Normal, 3);
-    ASSERT_TRUE(one.error.empty() && three.error.empty());
     EXPECT_EQ(one.endMs, three.endMs);
     EXPECT_EQ(one.framesSimulated, three.framesSimulated);
     ASSERT_EQ(one.touches.size(), three.touches.size());
@@ -113,8 +113,9 @@ TEST(Autoplayer, TheSearchProgramFindsTheSamePlanAsASearchInAForkAndReportsProgr
         options.frameBudget = budget;
         options.separateProgram = separate == 1;
         options.progress = [&lines, separate](const std::string& line) { lines[separate].push_back(line); };
-        plans[separate] = planAutoplay(options);
-        ASSERT_TRUE(plans[separate].error.empty()) << plans[separate].error;
+        const Result<AutoplayPlan> plan = planAutoplay(options);
+        ASSERT_TRUE(plan) << plan.error();
+        plans[separate] = *plan;
     }
     EXPECT_EQ(plans[0].endMs, plans[1].endMs);
     EXPECT_EQ(plans[0].framesSimulated, plans[1].framesSimulated);

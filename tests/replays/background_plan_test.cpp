@@ -20,16 +20,19 @@ AutoplayOptions smallSearch() {
 
 TEST(BackgroundPlan, HandsOverThePlanTheSearchMakes) {
     BackgroundPlan planning;
-    std::string error;
-    ASSERT_TRUE(planning.start(smallSearch(), error)) << error;
+    const Status started = planning.start(smallSearch());
+    ASSERT_TRUE(started) << started.error();
     while (!planning.poll()) {
         EXPECT_GE(planning.percent(), 0);
         EXPECT_LE(planning.percent(), 100);
         ::usleep(10000);
     }
-    const AutoplayPlan background = planning.take();
-    const AutoplayPlan direct = planAutoplay(smallSearch());
-    EXPECT_EQ(background.error, direct.error);
+    const Result<AutoplayPlan> backgroundPlan = planning.take();
+    const Result<AutoplayPlan> directPlan = planAutoplay(smallSearch());
+    ASSERT_TRUE(backgroundPlan) << backgroundPlan.error();
+    ASSERT_TRUE(directPlan) << directPlan.error();
+    const AutoplayPlan& background = *backgroundPlan;
+    const AutoplayPlan& direct = *directPlan;
     EXPECT_EQ(background.finished, direct.finished);
     EXPECT_EQ(background.endMs, direct.endMs);
     ASSERT_EQ(background.touches.size(), direct.touches.size());
@@ -44,15 +47,17 @@ TEST(BackgroundPlan, HandsOverThePlanTheSearchMakes) {
 
 TEST(BackgroundPlan, StopsAtOnceWhenCancelled) {
     BackgroundPlan planning;
-    std::string error;
     AutoplayOptions options = smallSearch();
     options.frameBudget = 4'000'000;  // a whole plan: far longer than this test waits
-    ASSERT_TRUE(planning.start(options, error)) << error;
+    const Status started = planning.start(options);
+    ASSERT_TRUE(started) << started.error();
     ::usleep(100000);
     EXPECT_FALSE(planning.poll());
     planning.cancel();
     EXPECT_TRUE(planning.poll());
-    EXPECT_FALSE(planning.take().error.empty()) << "no plan from a cancelled planning";
+    const Result<AutoplayPlan> plan = planning.take();
+    EXPECT_FALSE(plan) << "no plan from a cancelled planning";
+    EXPECT_FALSE(plan.error().empty());
 }
 
 TEST(BackgroundPlan, ReadsTheLevelsShareFromAProgressLine) {

@@ -44,9 +44,9 @@ public:
         options.headless = true;
         options.traceFile = tracePath_;
         game_ = std::make_unique<Game>(options);
-        std::string error;
-        started_ = game_->startUp(error);
-        EXPECT_TRUE(started_) << error;
+        const Status started = game_->startUp();
+        started_ = started.ok();
+        EXPECT_TRUE(started_) << started.error();
     }
 
     Game& game() { return *game_; }
