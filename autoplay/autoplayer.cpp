@@ -87,8 +87,8 @@ struct ModeScenes {
     const char* celebration;
 };
 
-ModeScenes scenesOf(AutoplayMode mode) {
-    if (mode == AutoplayMode::Blind) return {{380, 174}, "blindLevel", "blind100Percent"};
+ModeScenes scenesOf(PlayMode mode) {
+    if (mode == PlayMode::Blind) return {{380, 174}, "blindLevel", "blind100Percent"};
     return {{100, 174}, "level1", "100Percent"};
 }
 
@@ -285,7 +285,7 @@ public:
           probe_(scenes_),
           resultFd_(resultFd),
           lifelineFd_(lifelineFd),
-          rng_(options.seed * 2 + (options.mode == AutoplayMode::Blind ? 1 : 0)) {
+          rng_(options.seed * 2 + (options.mode == PlayMode::Blind ? 1 : 0)) {
         GameOptions gameOptions;
         gameOptions.rootDir = options.rootDir;
         // Every look-ahead child and saved state is a fork of this game: with the documents in
@@ -687,7 +687,7 @@ void execSearchProgram(const AutoplayOptions& options, int resultFd, int lifelin
                                      "--root",
                                      options.rootDir,
                                      "--mode",
-                                     options.mode == AutoplayMode::Blind ? "blind" : "normal",
+                                     options.mode == PlayMode::Blind ? "blind" : "normal",
                                      "--jobs",
                                      std::to_string(options.jobs),
                                      "--budget",
@@ -713,9 +713,9 @@ void runAutoplaySearch(const AutoplayOptions& options, int resultFd, int lifelin
     planner.run();
 }
 
-std::optional<AutoplayMode> parseAutoplayMode(const std::string& word) {
-    if (word == "normal") return AutoplayMode::Normal;
-    if (word == "blind") return AutoplayMode::Blind;
+std::optional<PlayMode> parseAutoplayMode(const std::string& word) {
+    if (word == "normal") return PlayMode::Normal;
+    if (word == "blind") return PlayMode::Blind;
     return std::nullopt;
 }
 
@@ -800,7 +800,7 @@ Result<AutoplayPlan> planAutoplay(const AutoplayOptions& options) {
     return plan;
 }
 
-AutoplayWatch::AutoplayWatch(AutoplayMode mode) : celebration_(scenesOf(mode).celebration) {}
+AutoplayWatch::AutoplayWatch(PlayMode mode) : celebration_(scenesOf(mode).celebration) {}
 
 void AutoplayWatch::observe(Game& game) {
     Scene* scene = game.director().current();

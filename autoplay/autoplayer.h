@@ -7,22 +7,20 @@
 
 #include "app/input_script.h"
 #include "platform/result.h"
+#include "stats/play_mode.h"
 
 namespace drift {
 
 class Game;
 
-/// The play mode the autoplayer chooses on the menu.
-enum class AutoplayMode { Normal, Blind };
-
 /// "normal" or "blind"; nothing for any other word.
-std::optional<AutoplayMode> parseAutoplayMode(const std::string& word);
+std::optional<PlayMode> parseAutoplayMode(const std::string& word);
 
 /// How the autoplayer searches.
 struct AutoplayOptions {
-    std::string rootDir;  ///< where assets/ and level/ are, as for the game itself
-    AutoplayMode mode = AutoplayMode::Normal;
-    int jobs = 2;  ///< look-ahead children running at one time; the plan does not depend on it
+    std::string rootDir;               ///< where assets/ and level/ are, as for the game itself
+    PlayMode mode = PlayMode::Normal;  ///< the mode the autoplayer chooses on the menu
+    int jobs = 2;                      ///< look-ahead children running at one time; the plan does not depend on it
     /// Work the whole search may do, in frames of play: every frame a look-ahead child plays, and
     /// 30 more for starting each child (about what a fork costs). Counting work instead of time
     /// keeps the outcome the same on any machine. A whole plan took about a million here, under a
@@ -71,7 +69,7 @@ Result<AutoplayPlan> planAutoplay(const AutoplayOptions& options);
 /// Follows a played run frame by frame and tells whether it reached the celebration of the mode.
 class AutoplayWatch {
 public:
-    explicit AutoplayWatch(AutoplayMode mode);
+    explicit AutoplayWatch(PlayMode mode);
     /// Looks at the game once; call it every frame (the game's frame hook).
     void observe(Game& game);
     bool celebrated() const { return celebrated_; }

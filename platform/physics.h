@@ -95,8 +95,6 @@ public:
     /// every display object to its body's place.
     void step();
 
-    size_t bodyCount() const { return bodies_.size(); }
-
 private:
     struct World;
     struct PendingContact {

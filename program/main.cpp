@@ -45,9 +45,9 @@ void sayOnStandardError(const std::string& message) {
 // What the window shows while the autoplayer plans: a bar and the share of the level planned.
 class PlanningScreen {
 public:
-    PlanningScreen(const drift::Fonts& fonts, drift::AutoplayMode mode) : view_("planning", nullptr, nullptr, &fonts) {
-        const char* title = mode == drift::AutoplayMode::Blind ? "The autoplayer plans its run (blind mode)"
-                                                               : "The autoplayer plans its run";
+    PlanningScreen(const drift::Fonts& fonts, drift::PlayMode mode) : view_("planning", nullptr, nullptr, &fonts) {
+        const char* title = mode == drift::PlayMode::Blind ? "The autoplayer plans its run (blind mode)"
+                                                           : "The autoplayer plans its run";
         view_.newText("planningTitle", title, 20, drift::Color{1, 1, 1}, 240, 110);
         view_.newImage("planningTrack", "blueWall.png", barWidth + 8, 28, 240, 170);
         fill_ = &view_.newImage("planningBar", "greenBlock.png", 0, 20, barLeft, 170);
@@ -154,7 +154,7 @@ int main(int argc, char** argv) try {
     // process of its own, started before anything else, while the window opens at once and shows
     // how far it has come.
 #if DRIFTBLOCK_AUTOPLAY
-    std::optional<drift::AutoplayMode> autoplayMode;
+    std::optional<drift::PlayMode> autoplayMode;
     drift::Result<drift::AutoplayPlan> planned{drift::AutoplayPlan{}};
     drift::BackgroundPlan planning;
     if (!autoplay.empty()) {

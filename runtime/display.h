@@ -102,7 +102,6 @@ public:
     const std::vector<std::unique_ptr<DisplayObject>>& objects() const { return objects_; }
     /// The last object inserted under this name, or null.
     DisplayObject* find(const std::string& name) const;
-    const std::string& sceneName() const { return sceneName_; }
 
     /// Takes the object out of the drawing and out of the physics world for good. Harmless twice.
     void remove(DisplayObject& object);

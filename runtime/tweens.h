@@ -19,7 +19,6 @@ public:
     void advance(int64_t nowMs);
     /// Forgets every glide of objects that are about to be destroyed.
     void cancel(const DisplayObject& object);
-    void cancelAll() { tweens_.clear(); }
     bool isGliding(const DisplayObject& object) const;
 
 private:

@@ -28,7 +28,6 @@ public:
     void attach(Context& context) { ctx_ = &context; }
 
     void registerScene(const std::string& name, Factory factory);
-    bool hasScene(const std::string& name) const { return factories_.count(name) != 0; }
 
     /// Requests a change of scene. Returns false (and does nothing) when another change is under
     /// way or no such scene exists yet.

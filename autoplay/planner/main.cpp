@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
             options.rootDir = value;
             haveRoot = true;
         } else if (option == "--mode") {
-            const std::optional<drift::AutoplayMode> mode = drift::parseAutoplayMode(value);
+            const std::optional<drift::PlayMode> mode = drift::parseAutoplayMode(value);
             if (!mode) return usage();
             options.mode = *mode;
             haveMode = true;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint64_t smallBudget = 12000;  // frames of work: a few seconds of play
 
-AutoplayPlan shortSearch(AutoplayMode mode, int jobs) {
+AutoplayPlan shortSearch(PlayMode mode, int jobs) {
     AutoplayOptions options;
     options.rootDir = DRIFTBLOCK_SOURCE_DIR;
     options.mode = mode;
@@ -34,7 +34,7 @@ bool isPanelPoint(const ScriptedTouch& t) {
 }
 
 struct ModeCase {
-    AutoplayMode mode;
+    PlayMode mode;
     float buttonX;
     const char* level;
     const char* name;
@@ -84,13 +84,13 @@ TEST_P(ShortSearch, HandsBackTouchesThatKeepAFreshGameAliveAsLongAsItSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, ShortSearch,
-                         ::testing::Values(ModeCase{AutoplayMode::Normal, 100, "level1", "normal"},
-                                           ModeCase{AutoplayMode::Blind, 380, "blindLevel", "blind"}),
+                         ::testing::Values(ModeCase{PlayMode::Normal, 100, "level1", "normal"},
+                                           ModeCase{PlayMode::Blind, 380, "blindLevel", "blind"}),
                          [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
 TEST(Autoplayer, ThePlanDoesNotDependOnHowManyChildrenRunAtOnce) {
-    const AutoplayPlan one = shortSearch(AutoplayMode::Normal, 1);
-    const AutoplayPlan three = shortSearch(AutoplayMode::Normal, 3);
+    const AutoplayPlan one = shortSearch(PlayMode::Normal, 1);
+    const AutoplayPlan three = shortSearch(PlayMode::Normal, 3);
     EXPECT_EQ(one.endMs, three.endMs);
     EXPECT_EQ(one.framesSimulated, three.framesSimulated);
     ASSERT_EQ(one.touches.size(), three.touches.size());
@@ -109,7 +109,7 @@ TEST(Autoplayer, TheSearchProgramFindsTheSamePlanAsASearchInAForkAndReportsProgr
     for (int separate = 0; separate < 2; ++separate) {
         AutoplayOptions options;
         options.rootDir = DRIFTBLOCK_SOURCE_DIR;
-        options.mode = AutoplayMode::Blind;
+        options.mode = PlayMode::Blind;
         options.frameBudget = budget;
         options.separateProgram = separate == 1;
         options.progress = [&lines, separate](const std::string& line) { lines[separate].push_back(line); };
@@ -133,8 +133,8 @@ TEST(Autoplayer, TheSearchProgramFindsTheSamePlanAsASearchInAForkAndReportsProgr
 }
 
 TEST(Autoplayer, KnowsTheTwoModes) {
-    EXPECT_EQ(parseAutoplayMode("normal"), AutoplayMode::Normal);
-    EXPECT_EQ(parseAutoplayMode("blind"), AutoplayMode::Blind);
+    EXPECT_EQ(parseAutoplayMode("normal"), PlayMode::Normal);
+    EXPECT_EQ(parseAutoplayMode("blind"), PlayMode::Blind);
     for (const char* word : {"", "Normal", "blindly", "both"}) EXPECT_FALSE(parseAutoplayMode(word)) << word;
 }
 

@@ -13,7 +13,7 @@ namespace {
 AutoplayOptions smallSearch() {
     AutoplayOptions options;
     options.rootDir = DRIFTBLOCK_SOURCE_DIR;
-    options.mode = AutoplayMode::Normal;
+    options.mode = PlayMode::Normal;
     options.frameBudget = 12000;  // a few seconds of play
     return options;
 }
