@@ -585,7 +585,7 @@ Status saveScreenshot(const FrameContent& frame, const std::string& assetDir, co
     if (!surface) return Status::failure(std::string("cannot make a picture surface: ") + SDL_GetError());
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
-        const Status failed = Status::failure(std::string("cannot make a software renderer: ") + SDL_GetError());
+        Status failed = Status::failure(std::string("cannot make a software renderer: ") + SDL_GetError());
         SDL_FreeSurface(surface);
         return failed;
     }

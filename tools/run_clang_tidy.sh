@@ -11,7 +11,7 @@ build="${1:-build-clang}"
 }
 log="$build/clang-tidy.log"
 status=0
-run-clang-tidy -p "$build" -j "$(nproc)" -quiet "$PWD/(app|autoplay|bench|level|platform|scene|screens|stats|tests)/" \
+run-clang-tidy -p "$build" -j "$(nproc)" -quiet "$PWD/(app|autoplay|bench|level|platform|program|runtime|scene|screens|stats|tests)/" \
     >"$log" 2>&1 || status=$?
 # A finding in a header shows once for every file that includes it: each is counted and shown once.
 mapfile -t findings < <(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '^/.*:[0-9]+:[0-9]+: (warning|error): ' | sort -u)
