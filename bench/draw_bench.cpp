@@ -1,114 +1,144 @@
-// Drawing the level's display list with our renderer into a 960 x 640 window on the software
-// renderer, against the bare cost of copying the same textures unscaled into a 480 x 320 target.
+// Drawing a frame of play the way the game's window draws it, against the least a frame of that
+// window can cost. Both draw into a 960 x 740 window (the game's first size) on SDL's software
+// renderer, whose picture goes to the window system without GL, and both show a new picture at
+// every frame:
+//   BM_DrawLevelFrame  the committed normal replay in play, one game frame run (not timed) and
+//                      then presented through the game's own window, so every frame moves;
+//   BM_DrawBaseline    one copy of a picture of the letterboxed content's size, in the window's
+//                      own pixel format, into the content's place, black bands and a present.
+// The window system is SDL's dummy video driver, so the copy of the window's pixels to a screen is
+// left out of both; bench/table.py measures that part in a real window.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/input_script.h"
 #include "bench/bench_level.h"
-#include "platform/content_renderer.h"
 #include "platform/window.h"
+#include "runtime/letterbox.h"
 
 namespace drift {
 namespace {
 
-constexpr int windowWidth = 960, windowHeight = 640;
+constexpr int windowWidth = defaultWindowWidth, windowHeight = defaultWindowHeight;
 
-struct SoftwareWindow {
+// The game's renderer choice on a machine without a graphics device, in a window nobody sees.
+void useDummyVideo() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+// A headless game playing the committed normal replay, a second into the level.
+struct ReplayInPlay {
+    std::unique_ptr<Game> game;
+
+    bool start() {
+        game.reset();  // the data directory belongs to one game at a time
+        game = menuShown();
+        if (!game) return false;
+        game->script(readInputScript(std::string(DRIFTBLOCK_SOURCE_DIR) + "/tests/replays/normal.input"));
+        for (int i = 0; i < 400 && !inLevel(); ++i) game->frame();
+        for (int i = 0; i < 30; ++i) game->frame();
+        return inLevel();
+    }
+    bool inLevel() {
+        return !game->director().changing() && game->director().current()->name() == "level1";
+    }
+    FrameContent content() {
+        FrameContent frame;
+        frame.view = &game->director().current()->view();
+        frame.ads = &game->context().ads;
+        return frame;
+    }
+};
+
+void BM_DrawLevelFrame(benchmark::State& state) {
+    useDummyVideo();
+    ReplayInPlay play;
+    if (!play.start()) {
+        state.SkipWithError("the replay did not reach the level");
+        return;
+    }
+    std::string error;
+    auto window = GameWindow::open("bench", play.game->assetDir(), play.game->fonts(), error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    int64_t shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        play.game->frame();
+        // Past the end of the stretch, or once the attempt ended, the replay starts again.
+        if (!play.inLevel() && !play.start()) {
+            state.SkipWithError("the replay did not reach the level again");
+            break;
+        }
+        const FrameContent frame = play.content();
+        state.ResumeTiming();
+        shown += window->present(frame) ? 1 : 0;
+    }
+    state.counters["shown"] = benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DrawLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+struct PlainWindow {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SoftwareWindow() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    PlainWindow() {
+        useDummyVideo();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
         window = SDL_CreateWindow("bench", 0, 0, windowWidth, windowHeight, SDL_WINDOW_HIDDEN);
-        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
-    ~SoftwareWindow() {
+    ~PlainWindow() {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
 
-// A level a second into play, so the display list is in motion as a player sees it.
-std::unique_ptr<Game> levelInPlay() {
-    auto game = levelShown();
-    if (game)
-        for (int i = 0; i < 30; ++i) game->frame();
-    return game;
-}
-
-FrameContent contentOf(Game& game) {
-    FrameContent frame;
-    frame.view = &game.director().current()->view();
-    frame.ads = &game.context().ads;
-    return frame;
-}
-
-// What both drawing benchmarks start from: the level in play, a software window and our renderer.
-struct DrawSetup {
-    std::unique_ptr<Game> game = levelInPlay();
-    SoftwareWindow sw;
-    std::unique_ptr<ContentRenderer> renderer;
-
-    bool ready(benchmark::State& state) {
-        if (!game || !sw.renderer) {
-            state.SkipWithError("no game or no software renderer");
-            return false;
-        }
-        renderer = std::make_unique<ContentRenderer>(sw.renderer, game->assetDir(), game->fonts());
-        return true;
-    }
-};
-
-void BM_DrawLevelFrame(benchmark::State& state) {
-    DrawSetup setup;
-    if (!setup.ready(state)) return;
-    SoftwareWindow& sw = setup.sw;
-    ContentRenderer& renderer = *setup.renderer;
-    Game* game = setup.game.get();
-    SDL_Texture* content =
-        SDL_CreateTexture(sw.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, windowWidth, windowHeight);
-    const FrameContent frame = contentOf(*game);
-    for (auto _ : state) {
-        SDL_SetRenderTarget(sw.renderer, content);
-        renderer.drawContent(frame, 2.0f);
-        SDL_SetRenderTarget(sw.renderer, nullptr);
-        renderer.drawLetterboxed(content, frame, windowWidth, windowHeight);
-        SDL_RenderPresent(sw.renderer);
-    }
-    SDL_DestroyTexture(content);
-}
-BENCHMARK(BM_DrawLevelFrame)->Unit(benchmark::kMillisecond);
-
+// Two pictures of the content's size in the window's format, shown in turn, so each frame is new.
 void BM_DrawBaseline(benchmark::State& state) {
-    DrawSetup setup;
-    if (!setup.ready(state)) return;
-    SoftwareWindow& sw = setup.sw;
-    ContentRenderer& renderer = *setup.renderer;
-    Game* game = setup.game.get();
-    SDL_Texture* target = SDL_CreateTexture(sw.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 480, 320);
-    struct Copy {
-        SDL_Texture* texture;
-        SDL_Rect where;
-    };
-    std::vector<Copy> copies;
-    for (const auto& object : game->director().current()->view().objects()) {
-        if (!object->visible || object->removed || object->kind != ObjectKind::Image) continue;
-        SDL_Texture* texture = renderer.image(object->imageFile);
-        int w = 0, h = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-        copies.push_back(
-            {texture, SDL_Rect{static_cast<int>(object->x) - w / 2, static_cast<int>(object->y) - h / 2, w, h}});
+    PlainWindow plain;
+    if (!plain.renderer) {
+        state.SkipWithError("no software renderer");
+        return;
     }
+    const Letterbox box = letterboxFor(windowWidth, windowHeight);
+    std::array<SDL_Texture*, 2> pictures{};
+    const Uint32 format = SDL_GetWindowPixelFormat(plain.window);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, box.width, box.height, 32, format);
+        if (!surface) break;
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 40, static_cast<Uint8>(100 * i), 60));
+        pictures[i] = SDL_CreateTextureFromSurface(plain.renderer, surface);
+        SDL_FreeSurface(surface);
+        if (pictures[i]) SDL_SetTextureBlendMode(pictures[i], SDL_BLENDMODE_NONE);
+    }
+    if (!pictures[0] || !pictures[1]) {
+        state.SkipWithError("cannot make the pictures");
+        return;
+    }
+    const SDL_Rect place{box.x, box.y, box.width, box.height};
+    const SDL_Rect bands[] = {{0, 0, windowWidth, box.y},
+                              {0, box.y + box.height, windowWidth, windowHeight - box.y - box.height},
+                              {0, box.y, box.x, box.height},
+                              {box.x + box.width, box.y, windowWidth - box.x - box.width, box.height}};
+    size_t frame = 0;
     for (auto _ : state) {
-        SDL_SetRenderTarget(sw.renderer, target);
-        SDL_SetRenderDrawColor(sw.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(sw.renderer);
-        for (const Copy& copy : copies) SDL_RenderCopy(sw.renderer, copy.texture, nullptr, &copy.where);
-        SDL_SetRenderTarget(sw.renderer, nullptr);
-        SDL_RenderPresent(sw.renderer);
+        SDL_SetRenderDrawBlendMode(plain.renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(plain.renderer, 0, 0, 0, 255);
+        for (const SDL_Rect& band : bands)
+            if (band.w > 0 && band.h > 0) SDL_RenderFillRect(plain.renderer, &band);
+        SDL_RenderCopy(plain.renderer, pictures[frame++ % 2], nullptr, &place);
+        SDL_RenderPresent(plain.renderer);
     }
-    SDL_DestroyTexture(target);
+    for (SDL_Texture* picture : pictures) SDL_DestroyTexture(picture);
 }
 BENCHMARK(BM_DrawBaseline)->Unit(benchmark::kMillisecond);
 

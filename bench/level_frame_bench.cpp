@@ -29,7 +29,7 @@ std::string benchDataDir() {
 
 }  // namespace
 
-std::unique_ptr<Game> levelShown() {
+std::unique_ptr<Game> menuShown() {
     GameOptions options;
     options.rootDir = DRIFTBLOCK_SOURCE_DIR;
     options.dataDir = benchDataDir();
@@ -37,6 +37,12 @@ std::unique_ptr<Game> levelShown() {
     if (const char* trace = std::getenv("DRIFTBLOCK_BENCH_TRACE")) options.traceFile = trace;
     auto game = std::make_unique<Game>(options);
     if (!game->startUp()) return nullptr;
+    return game;
+}
+
+std::unique_ptr<Game> levelShown() {
+    auto game = menuShown();
+    if (!game) return nullptr;
     game->director().gotoScene("level1");
     while (game->director().changing()) game->frame();
     return game;

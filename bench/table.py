@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""Every cost figure of the game beside its fair baseline, in one run and one table.
+
+Each row: the figure, the game's value, the baseline's value (a program that does the same work
+by the same path as the least the game could do: same renderer, same window size, a moving
+frame), their ratio, and the aim the ratio or the value is held to.
+
+  draw        one frame of play drawn into a 960 x 740 window on the software renderer, against one
+              copy of a content-sized picture into it (Google Benchmark, bench/draw_bench.cpp)
+  play        whole-process CPU while the normal replay plays in a real window, at 960 x 740 and in
+              desktop fullscreen at 2560 x 1600, against a program that copies one picture a frame
+  idle        whole-process CPU and wake-ups a second of the menu left alone, against a program that
+              clears and presents every frame
+  first       exec to the first frame presented, against the picture-copying program
+  start-up    headless --until 0, exec to exit, against a program that does nothing but link the
+              same libraries
+  autoplay    the autoplayer's headless search per mode on two cores: wall, user and system time,
+              forks, and whether it still finds the committed replay
+  web         the page's animation-frame time per game frame, against a minimal SDL page (needs the
+              web build and that page; see --web-site and --web-minimal), and the gzipped wasm
+
+Needs Xvfb and openbox (apt-get install xvfb openbox xdotool) and a build with the benchmarks
+(-DDRIFTBLOCK_BENCH=ON). Pass --quick for shorter measurements; --skip NAME (repeatable) leaves a
+group out.
+
+Usage: bench/table.py [--build build] [--display N] [--cores LIST] [--autoplay-cores LIST] [--quick]
+"""
+import argparse
+import gzip
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, HERE)
+import window_bench as wb  # noqa: E402
+
+REPLAY = os.path.join(ROOT, "tests", "replays", "normal.input")
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, figure, game, baseline=None, aim=""):
+        self.rows.append((figure, game, baseline, aim))
+
+    def print(self):
+        print("%-52s %10s %10s %7s  %s" % ("figure", "game", "baseline", "ratio", "aim"))
+        for figure, game, baseline, aim in self.rows:
+            fmt = lambda v: "%10s" % "-" if v is None else "%10.2f" % v
+            ratio = "%7.2f" % (game / baseline) if game is not None and baseline else "%7s" % "-"
+            print("%-52s %s %s %s  %s" % (figure, fmt(game), fmt(baseline), ratio, aim))
+        sys.stdout.flush()
+
+
+def measure_draw(build, table):
+    bench = os.path.join(build, "driftblock-bench")
+    out = subprocess.run(wb.PIN + [bench, "--benchmark_filter=BM_Draw(LevelFrame|Baseline)",
+                                   "--benchmark_format=json", "--benchmark_repetitions=3"],
+                         capture_output=True, text=True, check=True).stdout
+    runs = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            runs[b["run_name"].split("/")[0]] = b["cpu_time"] * {"ms": 1e3, "us": 1, "ns": 1e-3}[b["time_unit"]]
+    table.add("draw a frame of play, 960x740 (us)", runs.get("BM_DrawLevelFrame"), runs.get("BM_DrawBaseline"),
+              "the floor is the baseline")
+
+
+def measure_window(shim, minimal, game, work, seconds, repeat, table):
+    data = lambda tag: wb.fresh_dir(work, tag)
+    until = str(int((seconds + 4) * 1000))
+    for size, extra in (("960x740", []), ("2560x1600", ["--fullscreen"])):
+        base, _, _ = wb.measure_play(shim, [minimal, "--until", until] + extra, work, "min-play", seconds, game=False,
+                                     whole=True)
+        cpu, _, _ = wb.measure_play(shim, [game, "--data-dir", data("play"), "--input", REPLAY] + extra, work,
+                                    "game-play", seconds, whole=True)
+        table.add("play, whole-process CPU at %s (%% of a core)" % size, cpu, base, "<= 1.3x")
+    wake_game, wake_base = [], []
+    base = wb.measure_idle(shim, [minimal, "--mode", "clear"], work, "min-idle", seconds, wake_base)
+    cpu = wb.measure_idle(shim, [game, "--data-dir", data("idle")], work, "game-idle", seconds, wake_game)
+    table.add("idle menu, whole-process CPU (% of a core)", cpu, base, "<= 0.5x and <= 0.2%")
+    table.add("idle menu, wake-ups a second", wake_game[0], wake_base[0], "")
+    firsts, bases = [], []
+    for _ in range(repeat):
+        bases.append(wb.measure_first(shim, [minimal], work, "min-first"))
+        firsts.append(wb.measure_first(shim, [game, "--data-dir", data("first")], work, "game-first"))
+    table.add("exec to first frame presented (ms, median)", statistics.median(firsts), statistics.median(bases),
+              "<= 1.3x")
+
+
+def linked_libraries(binary):
+    """The game's own libraries (its NEEDED entries) as the paths the loader finds."""
+    needed = [line.split("[", 1)[1].rstrip("]").strip() for line in
+              subprocess.run(["readelf", "-d", binary], capture_output=True, text=True, check=True).stdout.splitlines()
+              if "(NEEDED)" in line]
+    found = {}
+    for line in subprocess.run(["ldd", binary], capture_output=True, text=True, check=True).stdout.splitlines():
+        parts = line.split()
+        if len(parts) >= 3 and parts[1] == "=>":
+            found[parts[0]] = parts[2]
+    return [found[name] for name in needed if name in found]
+
+
+def wall_ms(argv, runs):
+    times = []
+    for _ in range(runs):
+        start = time.monotonic_ns()
+        subprocess.run(wb.PIN + argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        times.append((time.monotonic_ns() - start) / 1e6)
+    return statistics.median(times)
+
+
+def measure_start_up(game, work, runs, table):
+    link_only = os.path.join(work, "link_only")
+    source = os.path.join(work, "link_only.cpp")
+    with open(source, "w") as f:
+        f.write("int main() { return 0; }\n")
+    libraries = linked_libraries(game)
+    subprocess.run(["c++", "-O2", "-o", link_only, source, "-Wl,--no-as-needed"] + libraries, check=True)
+    data = wb.fresh_dir(work, "start-up")
+    env_game = [game, "--headless", "--until", "0", "--data-dir", data]
+    wall_ms(env_game, 3)
+    base = wall_ms([link_only], runs)
+    value = wall_ms(env_game, runs)
+    table.add("headless --until 0, exec to exit (ms, median)", value, base, "<= 1.3x")
+    maps = subprocess.run(["ldd", game], capture_output=True, text=True).stdout.count("=>")
+    table.add("libraries the loader maps at start", maps, None, "")
+
+
+def measure_autoplay(game, work, cores, table):
+    for mode in ("normal", "blind"):
+        data = wb.fresh_dir(work, "autoplay-" + mode)
+        record = os.path.join(work, mode + ".input")
+        count = os.path.join(work, mode + ".pids")
+        # A process namespace of its own counts the forks: its last process number at the end.
+        script = '"$@" >/dev/null 2>&1; read last < /proc/sys/kernel/ns_last_pid; echo "$last" > "%s"' % count
+        argv = ["taskset", "-c", cores, "unshare", "--pid", "--fork", "--mount-proc", "sh", "-c", script, "sh",
+                game, "--headless", "--autoplay", mode, "--record", record, "--data-dir", data]
+        start = time.monotonic()
+        proc = subprocess.Popen(argv)
+        _, _, usage = os.wait4(proc.pid, 0)
+        wall = time.monotonic() - start
+        with open(count) as f:
+            forks = int(f.read()) - 2  # less the shell and the game itself
+        same = subprocess.run(["cmp", "-s", record, os.path.join(ROOT, "tests", "replays", mode + ".input")]).returncode == 0
+        table.add("autoplay %s on 2 cores: wall (s)" % mode, wall, None, "<= 12 s; plan %s" %
+                  ("same as tests/replays" if same else "DIFFERS from tests/replays"))
+        table.add("autoplay %s: user (s)" % mode, usage.ru_utime, None, "")
+        table.add("autoplay %s: system (s)" % mode, usage.ru_stime, None, "")
+        table.add("autoplay %s: forks" % mode, forks, None, "")
+        table.add("autoplay %s: page faults (thousands)" % mode, usage.ru_minflt / 1e3, None, "")
+
+
+def measure_web(site, minimal_site, seconds, table):
+    wasm = os.path.join(site, "driftblock.wasm")
+    if os.path.exists(wasm):
+        with open(wasm, "rb") as f:
+            size = len(gzip.compress(f.read(), 9)) / 1e6
+        table.add("web: wasm gzipped (MB)", size, None, "<= 0.8 MB")
+    else:
+        table.add("web: wasm gzipped (MB)", None, None, "no web build in " + site)
+    if not (os.path.exists(wasm) and minimal_site and os.path.exists(minimal_site)):
+        table.add("web: animation-frame time per game frame (ms)", None, None, "needs --web-minimal")
+        return
+    import web_frame_time
+    game = web_frame_time.frame_time(site, seconds)
+    base = web_frame_time.frame_time(minimal_site, seconds)
+    table.add("web: animation-frame time per game frame (ms)", game, base, "<= 2x")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="build folder with the benchmarks")
+    parser.add_argument("--display", type=int, default=None, help="X display number (default: a free one)")
+    parser.add_argument("--cores", default=None, help="taskset list for the window and start-up figures "
+                        "(default: the two least busy cores)")
+    parser.add_argument("--autoplay-cores", default=None, help="the two cores of the autoplayer's search "
+                        "(default: --cores)")
+    parser.add_argument("--web-site", default=os.path.join(ROOT, "build-web", "site"))
+    parser.add_argument("--web-minimal", default=None, help="folder of the minimal SDL page (bench/web/build.sh)")
+    parser.add_argument("--quick", action="store_true", help="shorter measurements")
+    parser.add_argument("--skip", action="append", default=[],
+                        choices=["draw", "window", "start-up", "autoplay", "web"])
+    args = parser.parse_args()
+
+    cores = args.cores or wb.free_cores(2)
+    wb.pin(cores)
+    game = os.path.abspath(os.path.join(args.build, "driftblock"))
+    seconds, repeat, runs = (4, 3, 10) if args.quick else (8, 5, 25)
+    work = tempfile.mkdtemp(prefix="driftblock-table-")
+    table = Table()
+    helpers = []
+    print("cores %s, autoplayer on %s" % (cores, args.autoplay_cores or cores))
+    try:
+        if "draw" not in args.skip:
+            measure_draw(args.build, table)
+        if "window" not in args.skip:
+            helpers = wb.start_display(args.display if args.display is not None else wb.free_display())
+            print("display %s" % os.environ["DISPLAY"])
+            shim, minimal = wb.build_helpers(work)
+            measure_window(shim, minimal, game, work, seconds, repeat, table)
+        if "start-up" not in args.skip:
+            measure_start_up(game, work, runs, table)
+        if "web" not in args.skip:
+            measure_web(args.web_site, args.web_minimal, seconds, table)
+        if "autoplay" not in args.skip:
+            measure_autoplay(game, work, args.autoplay_cores or cores, table)
+        table.print()
+    finally:
+        for proc in helpers:
+            proc.terminate()
+            proc.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
