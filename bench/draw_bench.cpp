@@ -45,9 +45,7 @@ struct ReplayInPlay {
         for (int i = 0; i < 30; ++i) game->frame();
         return inLevel();
     }
-    bool inLevel() {
-        return !game->director().changing() && game->director().current()->name() == "level1";
-    }
+    bool inLevel() { return !game->director().changing() && game->director().current()->name() == "level1"; }
     FrameContent content() {
         FrameContent frame;
         frame.view = &game->director().current()->view();

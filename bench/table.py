@@ -19,7 +19,7 @@ frame), their ratio, and the aim the ratio or the value is held to.
   web         the page's animation-frame time per game frame, against a minimal SDL page (needs the
               web build and that page; see --web-site and --web-minimal), and the gzipped wasm
 
-Needs Xvfb and openbox (apt-get install xvfb openbox xdotool) and a build with the benchmarks
+Needs Xvfb, openbox, xdotool and perf (apt-get install xvfb openbox xdotool linux-perf) and a build with the benchmarks
 (-DDRIFTBLOCK_BENCH=ON). Pass --quick for shorter measurements; --skip NAME (repeatable) leaves a
 group out.
 
@@ -62,15 +62,32 @@ class Table:
 
 def measure_draw(build, table):
     bench = os.path.join(build, "driftblock-bench")
-    out = subprocess.run(wb.PIN + [bench, "--benchmark_filter=BM_Draw(LevelFrame|Baseline)",
+    out = subprocess.run(wb.PIN + [bench, "--benchmark_filter=BM_(Draw(LevelFrame|Baseline)|LevelFrame|BareBox2DFrame)",
                                    "--benchmark_format=json", "--benchmark_repetitions=3"],
                          capture_output=True, text=True, check=True).stdout
     runs = {}
     for b in json.loads(out)["benchmarks"]:
         if b.get("aggregate_name") == "median":
-            runs[b["run_name"].split("/")[0]] = b["cpu_time"] * {"ms": 1e3, "us": 1, "ns": 1e-3}[b["time_unit"]]
+            per_item = b["cpu_time"] * {"ms": 1e3, "us": 1, "ns": 1e-3}[b["time_unit"]]
+            if "items_per_second" in b:
+                per_item = 1e6 / b["items_per_second"]
+            runs[b["run_name"].split("/")[0]] = per_item
     table.add("draw a frame of play, 960x740 (us)", runs.get("BM_DrawLevelFrame"), runs.get("BM_DrawBaseline"),
               "the floor is the baseline")
+    table.add("step a frame of play, headless (us)", runs.get("BM_LevelFrame"), runs.get("BM_BareBox2DFrame"),
+              "baseline: the same bodies in a bare Box2D world")
+
+
+def measure_replay(game, work, runs, table):
+    """CPU of the normal replay played whole, headless (every frame's logic and physics)."""
+    times = []
+    for _ in range(runs):
+        data = wb.fresh_dir(work, "replay")
+        proc = subprocess.Popen(wb.PIN + [game, "--headless", "--data-dir", data, "--input", REPLAY],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, _, usage = os.wait4(proc.pid, 0)
+        times.append((usage.ru_utime + usage.ru_stime) * 1e3)
+    table.add("headless normal replay, CPU (ms, median)", statistics.median(times), None, "")
 
 
 def measure_window(shim, minimal, game, work, seconds, repeat, table):
@@ -138,17 +155,20 @@ def measure_autoplay(game, work, cores, table):
     for mode in ("normal", "blind"):
         data = wb.fresh_dir(work, "autoplay-" + mode)
         record = os.path.join(work, mode + ".input")
-        count = os.path.join(work, mode + ".pids")
-        # A process namespace of its own counts the forks: its last process number at the end.
-        script = '"$@" >/dev/null 2>&1; read last < /proc/sys/kernel/ns_last_pid; echo "$last" > "%s"' % count
-        argv = ["taskset", "-c", cores, "unshare", "--pid", "--fork", "--mount-proc", "sh", "-c", script, "sh",
-                game, "--headless", "--autoplay", mode, "--record", record, "--data-dir", data]
+        count = os.path.join(work, mode + ".forks")
+        # The kernel's own count of the processes the search started, through perf's tracepoint.
+        argv = ["taskset", "-c", cores, "perf", "stat", "-x", ",", "-e", "sched:sched_process_fork", "-o", count,
+                "--", game, "--headless", "--autoplay", mode, "--record", record, "--data-dir", data]
         start = time.monotonic()
-        proc = subprocess.Popen(argv)
+        proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         _, _, usage = os.wait4(proc.pid, 0)
         wall = time.monotonic() - start
+        forks = None
         with open(count) as f:
-            forks = int(f.read()) - 2  # less the shell and the game itself
+            for line in f:
+                fields = line.split(",")
+                if len(fields) > 2 and "sched_process_fork" in line and fields[0].strip().isdigit():
+                    forks = int(fields[0])
         same = subprocess.run(["cmp", "-s", record, os.path.join(ROOT, "tests", "replays", mode + ".input")]).returncode == 0
         table.add("autoplay %s on 2 cores: wall (s)" % mode, wall, None, "<= 12 s; plan %s" %
                   ("same as tests/replays" if same else "DIFFERS from tests/replays"))
@@ -208,6 +228,7 @@ def main():
             measure_window(shim, minimal, game, work, seconds, repeat, table)
         if "start-up" not in args.skip:
             measure_start_up(game, work, runs, table)
+            measure_replay(game, work, 5, table)
         if "web" not in args.skip:
             measure_web(args.web_site, args.web_minimal, seconds, table)
         if "autoplay" not in args.skip:

@@ -10,8 +10,8 @@ struct _TTF_Font;
 
 namespace drift {
 
-/// The system's bold font, found through fontconfig (in a browser: the font file shipped with the
-/// page) and opened with SDL_ttf at each size the game
+/// The system's bold font, found where its package puts it or else through fontconfig (in a
+/// browser: the font file shipped with the page) and opened with SDL_ttf at each size the game
 /// uses. Also measures texts, in content units (one point of font size is one content unit).
 /// The font is not shipped with the game: on Debian it is DejaVu Sans Bold (fonts-dejavu-core),
 /// which comes under its own licence (Bitstream Vera, with DejaVu's changes in the public domain).

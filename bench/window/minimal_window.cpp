@@ -57,7 +57,9 @@ int main(int argc, char** argv) {
         if (std::strcmp(arg, "--still") == 0) mode = Mode::Still;
         else if (std::strcmp(arg, "--mode") == 0 && hasValue) {
             const char* name = argv[++i];
-            mode = std::strcmp(name, "clear") == 0 ? Mode::Clear : std::strcmp(name, "still") == 0 ? Mode::Still : Mode::Copy;
+            mode = std::strcmp(name, "clear") == 0   ? Mode::Clear
+                   : std::strcmp(name, "still") == 0 ? Mode::Still
+                                                     : Mode::Copy;
         } else if (std::strcmp(arg, "--until") == 0 && hasValue) untilMs = std::atoll(argv[++i]);
         else if (std::strcmp(arg, "--width") == 0 && hasValue) width = std::atoi(argv[++i]);
         else if (std::strcmp(arg, "--height") == 0 && hasValue) height = std::atoi(argv[++i]);
@@ -68,7 +70,8 @@ int main(int argc, char** argv) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    SDL_Window* window =
+        SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) return 1;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return 1;
