@@ -119,10 +119,14 @@ Status Game::startUp() {
         }});
     director_->attach(*context_);
     registerScenes(*director_, layout_);
+    if (const std::optional<Screen> missing = director_->screenWithoutScene()) {
+        return Status::failure(std::string("the scene table has no scene for the route ") +
+                               routeName(routeTo(*missing, PlayMode::Normal)));
+    }
 
     hideStatusBar();
     state_.setMostrarInterstitial("no");
-    director_->gotoScene("menu", Effect::None, 0);
+    director_->gotoScene(Route::Menu, Effect::None, 0);
     return {};
 }
 
@@ -173,7 +177,7 @@ void Game::touch(TouchPhase phase, float x, float y) {
 
 bool Game::panelKeysActive() const {
     const Scene* scene = director_->current();
-    return scene && takesPanelKeys(scene->name());
+    return scene && scene->panelsAreControls();
 }
 
 void Game::input(const InputEvent& event) {
@@ -223,7 +227,7 @@ void Game::back() {
     if (ads_->closeInterstitialOnTouch()) return;
     const Scene* scene = director_->current();
     if (!scene || director_->changing()) return;
-    if (scene->name() == "menu") {
+    if (scene->route() == Route::Menu) {
         // A page in a browser has no end of its own (closing its tab is the way out), so there
         // the menu's back button does nothing rather than stop the game in an open page.
         if (programCanQuit()) quitRequested_ = true;
@@ -231,7 +235,7 @@ void Game::back() {
     }
     // Every screen's way to the menu fades for the same 800 ms; the level scenes, which have no
     // such button, update the statistics on leaving as on any other way out.
-    director_->gotoScene("menu", Effect::Fade, Director::fadeMs);
+    director_->gotoScene(Route::Menu, Effect::Fade, Director::fadeMs);
 }
 
 void Game::suspend() {
@@ -254,8 +258,7 @@ void Game::windowResumed() {
     // Menus and screens go on at once; a level waits for a touch, so that nobody dies while
     // finding the window again.
     const Scene* scene = director_->current();
-    const bool level = scene && (scene->name() == "level1" || scene->name() == "blindLevel");
-    if (level) windowBack_ = true;
+    if (scene && scene->waitsToResume()) windowBack_ = true;
     else resumeNow();
 }
 

@@ -12,22 +12,14 @@
 namespace drift {
 
 void registerScenes(Director& director, const std::vector<LevelRecord>& layout) {
-    director.registerScene("menu", makeMenuScene);
-    director.registerScene("about", makeAboutScene);
-    director.registerScene("level1", [&layout](Context& ctx) { return makeLevelScene(ctx, PlayMode::Normal, layout); });
-    director.registerScene("blindLevel",
-                           [&layout](Context& ctx) { return makeLevelScene(ctx, PlayMode::Blind, layout); });
-    director.registerScene("howTo", makePracticeScene);
-    director.registerScene("fail", [](Context& ctx) { return makeFailScene(ctx, PlayMode::Normal); });
-    director.registerScene("blindFail", [](Context& ctx) { return makeFailScene(ctx, PlayMode::Blind); });
-    director.registerScene("100Percent", [](Context& ctx) { return makeCelebrationScene(ctx, PlayMode::Normal); });
-    director.registerScene("blind100Percent", [](Context& ctx) { return makeCelebrationScene(ctx, PlayMode::Blind); });
-    director.registerScene("stats", [](Context& ctx) { return makeStatisticsScene(ctx, PlayMode::Normal); });
-    director.registerScene("blindStats", [](Context& ctx) { return makeStatisticsScene(ctx, PlayMode::Blind); });
-}
-
-bool takesPanelKeys(const std::string& scene) {
-    return scene == "level1" || scene == "blindLevel" || scene == "howTo";
+    director.registerScreen(Screen::Menu, [](Context& ctx, PlayMode) { return makeMenuScene(ctx); });
+    director.registerScreen(Screen::About, [](Context& ctx, PlayMode) { return makeAboutScene(ctx); });
+    director.registerScreen(Screen::Practice, [](Context& ctx, PlayMode) { return makePracticeScene(ctx); });
+    director.registerScreen(Screen::Level,
+                            [&layout](Context& ctx, PlayMode mode) { return makeLevelScene(ctx, mode, layout); });
+    director.registerScreen(Screen::Fail, makeFailScene);
+    director.registerScreen(Screen::Celebration, makeCelebrationScene);
+    director.registerScreen(Screen::Statistics, makeStatisticsScene);
 }
 
 }  // namespace drift

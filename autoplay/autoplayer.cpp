@@ -81,15 +81,16 @@ private:
     float fallingSpeed_ = 0;                     // the block's vertical speed one frame earlier
 };
 
+// The menu button that starts the mode's level, and the routes the mode's attempt runs through.
 struct ModeScenes {
     Point button;
-    const char* level;
-    const char* celebration;
+    Route level;
+    Route celebration;
 };
 
 ModeScenes scenesOf(PlayMode mode) {
-    if (mode == PlayMode::Blind) return {{380, 174}, "blindLevel", "blind100Percent"};
-    return {{100, 174}, "level1", "100Percent"};
+    const Point button = mode == PlayMode::Blind ? Point{380, 174} : Point{100, 174};
+    return {button, routeTo(Screen::Level, mode), routeTo(Screen::Celebration, mode)};
 }
 
 // A small seeded generator: the standard distributions differ between libraries, and the search
@@ -127,7 +128,7 @@ public:
     /// Finds the level's objects; true once the level scene is current.
     bool attach(Game& game) {
         Scene* scene = game.director().current();
-        if (!scene || scene->name() != scenes_.level) return false;
+        if (!scene || scene->route() != scenes_.level) return false;
         block_ = scene->view().find("greenBlock");
         hazards_.clear();
         for (const auto& object : scene->view().objects()) {
@@ -141,8 +142,8 @@ public:
     /// A death hides the block at once; the finish hides it as the celebration is entered.
     Outcome outcome(Game& game) const {
         Scene* scene = game.director().current();
-        if (scene && scene->name() == scenes_.celebration) return Finished;
-        if (!scene || scene->name() != scenes_.level || !block_->visible) return Dead;
+        if (scene && scene->route() == scenes_.celebration) return Finished;
+        if (!scene || scene->route() != scenes_.level || !block_->visible) return Dead;
         return Playing;
     }
 
@@ -804,7 +805,7 @@ AutoplayWatch::AutoplayWatch(PlayMode mode) : celebration_(scenesOf(mode).celebr
 
 void AutoplayWatch::observe(Game& game) {
     Scene* scene = game.director().current();
-    if (scene && scene->name() == celebration_) celebrated_ = true;
+    if (scene && scene->route() == celebration_) celebrated_ = true;
 }
 
 }  // namespace drift

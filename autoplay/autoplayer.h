@@ -7,6 +7,7 @@
 
 #include "app/input_script.h"
 #include "platform/result.h"
+#include "scene/routes.h"
 #include "stats/play_mode.h"
 
 namespace drift {
@@ -75,7 +76,7 @@ public:
     bool celebrated() const { return celebrated_; }
 
 private:
-    std::string celebration_;
+    Route celebration_;
     bool celebrated_ = false;
 };
 

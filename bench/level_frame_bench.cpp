@@ -43,7 +43,7 @@ std::unique_ptr<Game> menuShown() {
 std::unique_ptr<Game> levelShown() {
     auto game = menuShown();
     if (!game) return nullptr;
-    game->director().gotoScene("level1");
+    game->director().gotoScene(Route::Level);
     while (game->director().changing()) game->frame();
     return game;
 }

@@ -20,7 +20,7 @@ bool is(const std::optional<std::string>& field, const char* value) {
 }  // namespace
 
 ContactRules::ContactRules(Context& ctx, StatisticsStore& store, PlayMode mode, LevelExits exits, Schedule schedule)
-    : ctx_(ctx), store_(store), mode_(mode), exits_(std::move(exits)), schedule_(std::move(schedule)) {}
+    : ctx_(ctx), store_(store), mode_(mode), exits_(exits), schedule_(std::move(schedule)) {}
 
 void ContactRules::attach(LevelObjects& objects, const SpikeWalls& walls, DisplayObject& specialSensor,
                           DisplayObject& finishLine, DisplayObject& block, DisplayObject& completionText) {
@@ -95,7 +95,7 @@ void ContactRules::death(const std::string& by, DisplayObject* flash) {
     if (ctx_.state.soundOn()) ctx_.audio.play(ctx_.state.explosionSound, "explosionSound");
     if (flash) flash->visible = true;
     block_->visible = false;
-    const std::string scene = exits_.failScene;
+    const Route scene = exits_.fail;
     Context* c = &ctx_;
     schedule_(10, [c, scene] { c->director.gotoScene(scene); });
 }
@@ -153,7 +153,7 @@ void ContactRules::arm() {
 void ContactRules::complete() {
     store_.completion();
     block_->visible = false;
-    ctx_.director.gotoScene(exits_.celebrationScene);
+    ctx_.director.gotoScene(exits_.celebration);
 }
 
 }  // namespace drift

@@ -6,6 +6,7 @@
 #include "level/arena.h"
 #include "level/level_objects.h"
 #include "level/trigger_table.h"
+#include "scene/routes.h"
 #include "stats/play_mode.h"
 
 namespace drift {
@@ -16,8 +17,8 @@ class StatisticsStore;
 
 /// Where an attempt goes when it ends.
 struct LevelExits {
-    std::string failScene;         ///< fail or blindFail
-    std::string celebrationScene;  ///< 100Percent or blind100Percent
+    Route fail;         ///< the fail screen of the mode
+    Route celebration;  ///< the celebration of the mode
 };
 
 /// The level's contact rules: deaths, swallowing and progress, the trigger chain with its arming

@@ -20,14 +20,12 @@ constexpr int hudFontSize = 19;
 class LevelScene : public Scene {
 public:
     LevelScene(Context& ctx, PlayMode mode, const std::vector<LevelRecord>& layout)
-        : Scene(ctx, mode == PlayMode::Normal ? "level1" : "blindLevel"),
+        : Scene(ctx, routeTo(Screen::Level, mode)),
           mode_(mode),
           layout_(layout),
           store_(ctx.statistics.of(mode)),
-          rules_(
-              ctx, store_, mode,
-              mode == PlayMode::Normal ? LevelExits{"fail", "100Percent"} : LevelExits{"blindFail", "blind100Percent"},
-              [this](int delayMs, std::function<void()> action) { after(delayMs, std::move(action)); }) {}
+          rules_(ctx, store_, mode, LevelExits{routeTo(Screen::Fail, mode), routeTo(Screen::Celebration, mode)},
+                 [this](int delayMs, std::function<void()> action) { after(delayMs, std::move(action)); }) {}
 
     void load() override {
         ctx.physics.start();
@@ -76,6 +74,9 @@ public:
         ctx.physics.start();
         ctx.physics.setGravity(0, 9.8f);
     }
+
+    bool panelsAreControls() const override { return true; }
+    bool waitsToResume() const override { return true; }
 
     void hideBefore() override {
         store_.leaveLevel();

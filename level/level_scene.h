@@ -8,8 +8,8 @@
 
 namespace drift {
 
-/// The level: `level1` in the normal mode, `blindLevel` in the blind mode. Every entry is one
-/// attempt with a freshly built level, its objects made from the layout (which outlives the scene).
+/// The level in a play mode (a route of its own for each mode). Every entry is one attempt with a freshly built level,
+/// its objects made from the layout (which outlives the scene).
 std::unique_ptr<Scene> makeLevelScene(Context& ctx, PlayMode mode, const std::vector<LevelRecord>& layout);
 
 }  // namespace drift

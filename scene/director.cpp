@@ -12,20 +12,26 @@ Director::~Director() {
     shutdown();
 }
 
-void Director::registerScene(const std::string& name, Factory factory) {
-    factories_[name] = std::move(factory);
+void Director::registerScreen(Screen screen, Factory factory) {
+    factories_[static_cast<std::size_t>(screen)] = std::move(factory);
+}
+
+std::optional<Screen> Director::screenWithoutScene() const {
+    for (std::size_t i = 0; i < factories_.size(); ++i)
+        if (!factories_[i]) return static_cast<Screen>(i);
+    return std::nullopt;
 }
 
 void Director::step(Scene& scene, const char* stepName) {
     ctx_->trace.emit("scene", {{"scene", scene.name()}, {"step", stepName}});
 }
 
-bool Director::gotoScene(const std::string& name, Effect effect, int ms) {
+bool Director::gotoScene(Route route, Effect effect, int ms) {
     if (changing()) return false;
-    auto factory = factories_.find(name);
-    if (factory == factories_.end()) return false;
+    const Factory& factory = factories_[static_cast<std::size_t>(routeScreen(route))];
     const int duration = effect == Effect::Fade ? std::max(ms, 0) : 0;
-    ctx_->trace.emit("goto", {{"scene", name}, {"effect", effect == Effect::Fade ? "fade" : "none"}, {"ms", duration}});
+    ctx_->trace.emit(
+        "goto", {{"scene", routeName(route)}, {"effect", effect == Effect::Fade ? "fade" : "none"}, {"ms", duration}});
 
     ++entryCount_;
     changeStartMs_ = ctx_->clock.nowMs();
@@ -35,7 +41,7 @@ bool Director::gotoScene(const std::string& name, Effect effect, int ms) {
         current_->hideBefore();
         leaving_ = std::move(current_);
     }
-    std::unique_ptr<Scene> entering = factory->second(*ctx_);
+    std::unique_ptr<Scene> entering = factory(*ctx_, routeMode(route));
     current_ = std::move(entering);
     step(*current_, "load");
     current_->load();

@@ -1,17 +1,18 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <string>
+#include <optional>
 
+#include "scene/routes.h"
 #include "scene/scene.h"
 
 namespace drift {
 
 enum class Effect { Fade, None };
 
-/// The scene machinery: the table of scenes by name, and the one way to change scene.
+/// The scene machinery: the scene of each screen, and the one way to change scene.
 ///
 /// A change from A to B runs: A hideBefore; B load, create, showBefore (its first step condemns
 /// every other scene); the fade; A hideAfter and A destroy (A stays on screen while the fade runs and
@@ -19,7 +20,8 @@ enum class Effect { Fade, None };
 /// request and the game takes no touches, so one touch can never enter a scene twice.
 class Director {
 public:
-    using Factory = std::function<std::unique_ptr<Scene>(Context&)>;
+    /// Builds the scene of a screen for a play mode (screens of no mode get PlayMode::Normal).
+    using Factory = std::function<std::unique_ptr<Scene>(Context&, PlayMode)>;
     static constexpr int fadeMs = 800;
 
     Director() = default;
@@ -27,11 +29,14 @@ public:
     /// Gives the director the context it hands to every scene it builds; before any change.
     void attach(Context& context) { ctx_ = &context; }
 
-    void registerScene(const std::string& name, Factory factory);
+    void registerScreen(Screen screen, Factory factory);
+    /// The first screen that has no scene registered, if any: the game must not start without
+    /// every one.
+    std::optional<Screen> screenWithoutScene() const;
 
-    /// Requests a change of scene. Returns false (and does nothing) when another change is under
-    /// way or no such scene exists yet.
-    bool gotoScene(const std::string& name, Effect effect = Effect::Fade, int ms = fadeMs);
+    /// Requests a change of scene. Returns false (and does nothing) while another change is under
+    /// way.
+    bool gotoScene(Route route, Effect effect = Effect::Fade, int ms = fadeMs);
     /// Advances the fade to the clock's time; completes the change when it has run its length.
     void advance(int64_t nowMs);
 
@@ -56,7 +61,7 @@ private:
     void removeScene(std::unique_ptr<Scene>& scene);
 
     Context* ctx_ = nullptr;
-    std::map<std::string, Factory> factories_;
+    std::array<Factory, screenCount> factories_;
     std::unique_ptr<Scene> current_;
     std::unique_ptr<Scene> leaving_;
     int64_t changeStartMs_ = -1;

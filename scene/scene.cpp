@@ -7,9 +7,10 @@
 
 namespace drift {
 
-Scene::Scene(Context& context, std::string name)
+Scene::Scene(Context& context, Route route)
     : ctx(context),
-      name_(std::move(name)),
+      route_(route),
+      name_(routeName(route)),
       view_(std::make_unique<View>(name_, &context.trace, &context.physics, &context.fonts)) {}
 
 Scene::~Scene() {

@@ -9,13 +9,13 @@ namespace {
 
 class AboutScene : public Scene {
 public:
-    explicit AboutScene(Context& ctx) : Scene(ctx, "about") {}
+    explicit AboutScene(Context& ctx) : Scene(ctx, Route::About) {}
 
     void create() override {
         view().newBackground("aboutApp.png");
         Context* c = &ctx;
         mainButton_ = makeButtonPair(view(), {"mainBtn", "mainStat.png", "main2Btn", "mainStat2.png"}, 90, 90, 300, 260,
-                                     Activation::Tap, [c] { c->director.gotoScene("menu"); });
+                                     Activation::Tap, [c] { c->director.gotoScene(Route::Menu); });
     }
     void showBefore() override { mainButton_.reset(); }
 

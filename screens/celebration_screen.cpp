@@ -56,8 +56,7 @@ const BlockColumn blockColumns[] = {
 class CelebrationScene : public Scene {
 public:
     CelebrationScene(Context& ctx, PlayMode mode)
-        : Scene(ctx, mode == PlayMode::Normal ? "100Percent" : "blind100Percent"),
-          level_(mode == PlayMode::Normal ? "level1" : "blindLevel") {}
+        : Scene(ctx, routeTo(Screen::Celebration, mode)), level_(routeTo(Screen::Level, mode)) {}
 
     void load() override {
         // Nothing moves while the scene is built and faded in.
@@ -89,7 +88,7 @@ public:
         playButton_ = makeButtonPair(v, {"playBtn", "playAgainButton.png", "play2Btn", "playAgainButton2.png"}, 200, 40,
                                      130, 160, Activation::Tap, [this] { playAgain(); });
         mainButton_ = makeButtonPair(v, {"mainBtn", "mainMenuButton.png", "main2Btn", "mainMenuButton2.png"}, 200, 40,
-                                     350, 160, Activation::Tap, [c] { c->director.gotoScene("menu"); });
+                                     350, 160, Activation::Tap, [c] { c->director.gotoScene(Route::Menu); });
     }
 
     void showBefore() override {
@@ -113,7 +112,7 @@ private:
         after(playAgainDelayMs, [this] { ctx.director.gotoScene(level_); });
     }
 
-    std::string level_;
+    Route level_;
     ButtonPair playButton_, mainButton_;
     bool playAgainPending_ = false;
 };

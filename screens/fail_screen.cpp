@@ -22,18 +22,18 @@ const char* const missingValue = "?";
 class FailScene : public Scene {
 public:
     FailScene(Context& ctx, PlayMode mode)
-        : Scene(ctx, mode == PlayMode::Normal ? "fail" : "blindFail"), mode_(mode), store_(ctx.statistics.of(mode)) {}
+        : Scene(ctx, routeTo(Screen::Fail, mode)), mode_(mode), store_(ctx.statistics.of(mode)) {}
 
     void create() override {
         View& v = view();
         // Drawing order is creation order: background, the two button pairs, then the two lines.
         v.newBackground("fail.png");
         Context* c = &ctx;
-        const std::string level = mode_ == PlayMode::Normal ? "level1" : "blindLevel";
+        const Route level = routeTo(Screen::Level, mode_);
         playButton_ = makeButtonPair(v, {"playBtn", "playAgainButton.png", "play2Btn", "playAgainButton2.png"}, 200, 50,
                                      130, 240, Activation::Tap, [c, level] { c->director.gotoScene(level); });
         mainButton_ = makeButtonPair(v, {"mainBtn", "mainMenuButton.png", "main2Btn", "mainMenuButton2.png"}, 200, 50,
-                                     350, 240, Activation::Tap, [c] { c->director.gotoScene("menu"); });
+                                     350, 240, Activation::Tap, [c] { c->director.gotoScene(Route::Menu); });
         // The texts get their content before the screen is seen, in showBefore.
         percent_ = &v.newText("percent", "", lineFontSize, white, 240, 160);
         attemptNumber_ = &v.newText("attemptNumber", "", lineFontSize, white, 240, 190);

@@ -16,7 +16,7 @@ const char* const soundFile = "savedSound.txt";
 
 class MenuScene : public Scene {
 public:
-    explicit MenuScene(Context& ctx) : Scene(ctx, "menu") {}
+    explicit MenuScene(Context& ctx) : Scene(ctx, Route::Menu) {}
 
     void create() override {
         View& v = view();
@@ -24,22 +24,22 @@ public:
         struct Entry {
             ButtonImages images;
             float x, y;
-            const char* scene;
+            Route route;
         };
         const Entry entries[] = {
-            {{"playBtn", "playNowButton.png", "play2Btn", "playNow2Button.png"}, 100, 174, "level1"},
-            {{"blindBtn", "blindButton.png", "blind2Btn", "blind2Button.png"}, 380, 174, "blindLevel"},
-            {{"statsBtn", "statsButton.png", "stats2Btn", "stats2Button.png"}, 100, 244, "stats"},
-            {{"howToBtn", "howToButton.png", "howTo2Btn", "howTo2Button.png"}, 380, 244, "howTo"},
+            {{"playBtn", "playNowButton.png", "play2Btn", "playNow2Button.png"}, 100, 174, Route::Level},
+            {{"blindBtn", "blindButton.png", "blind2Btn", "blind2Button.png"}, 380, 174, Route::BlindLevel},
+            {{"statsBtn", "statsButton.png", "stats2Btn", "stats2Button.png"}, 100, 244, Route::Statistics},
+            {{"howToBtn", "howToButton.png", "howTo2Btn", "howTo2Button.png"}, 380, 244, Route::Practice},
             // The about button stands where its pressed image is, under the second row, so the
             // about screen can be reached.
-            {{"aboutBtn", "aboutButton.png", "about2Btn", "about2Button.png"}, 240, 284, "about"},
+            {{"aboutBtn", "aboutButton.png", "about2Btn", "about2Button.png"}, 240, 284, Route::About},
         };
         for (const Entry& entry : entries) {
             Context* c = &ctx;
-            const std::string scene = entry.scene;
+            const Route route = entry.route;
             buttons_.push_back(makeButtonPair(v, entry.images, 175, 40, entry.x, entry.y, Activation::Tap,
-                                              [c, scene] { c->director.gotoScene(scene); }));
+                                              [c, route] { c->director.gotoScene(route); }));
         }
         soundOn_ = &v.newImage("soundOnBtn", "soundOn.png", 60, 60, 240, 208);
         soundOff_ = &v.newImage("soundOffBtn", "soundOff.png", 60, 60, 240, 208);

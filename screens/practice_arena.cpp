@@ -20,7 +20,7 @@ const Color hintColour{0, 0.7f, 0.9f};
 
 class PracticeScene : public Scene {
 public:
-    explicit PracticeScene(Context& ctx) : Scene(ctx, "howTo") {}
+    explicit PracticeScene(Context& ctx) : Scene(ctx, Route::Practice) {}
 
     void load() override {
         ctx.physics.start();
@@ -41,7 +41,7 @@ public:
         v.newText("jumpRight", "Jump Right -->", 13, hintColour, 390, 240);
         Context* c = &ctx;
         makeButtonPair(v, {"mainBtn", "mainStat.png", "main22Btn", "mainStat2.png"}, 50, 50, 240, 60,
-                       Activation::AnyTouch, [c] { c->director.gotoScene("menu"); });
+                       Activation::AnyTouch, [c] { c->director.gotoScene(Route::Menu); });
         const SidePanels panels = createSidePanels(ctx, v);
 
         struct Platform {
@@ -115,6 +115,8 @@ public:
         ctx.physics.start();
         ctx.physics.setGravity(0, 9.8f);
     }
+
+    bool panelsAreControls() const override { return true; }
 
 private:
     // While the block glides home it cannot explode again: the glide carries it out of the

@@ -56,7 +56,7 @@ std::string plain(const std::optional<std::string>& text) {
 class StatisticsScene : public Scene {
 public:
     StatisticsScene(Context& ctx, PlayMode mode)
-        : Scene(ctx, mode == PlayMode::Normal ? "stats" : "blindStats"), mode_(mode), store_(ctx.statistics.of(mode)) {}
+        : Scene(ctx, routeTo(Screen::Statistics, mode)), mode_(mode), store_(ctx.statistics.of(mode)) {}
 
     void load() override {
         if (normal()) bringUpToDate();
@@ -70,13 +70,13 @@ public:
         Context* c = &ctx;
         mainButton_ = makeButtonPair(
             v, {"mainBtn", "mainStat.png", normal() ? "main2Btn" : "main22Btn", "mainStat2.png"}, buttonSize,
-            buttonSize, 70, 250, Activation::AnyTouch, [c] { c->director.gotoScene("menu"); });
+            buttonSize, 70, 250, Activation::AnyTouch, [c] { c->director.gotoScene(Route::Menu); });
         const ButtonImages other =
             normal() ? ButtonImages{"blindBtn", "blindStatsButton.png", "blind2Btn", "blindStatsButton2.png"}
                      : ButtonImages{"normalBtn", "normalStatsButton.png", "normal2Btn", "normalStatsButton2.png"};
-        const std::string otherScene = normal() ? "blindStats" : "stats";
+        const Route otherMode = routeTo(Screen::Statistics, normal() ? PlayMode::Blind : PlayMode::Normal);
         otherButton_ = makeButtonPair(v, other, buttonSize, buttonSize, 410, 250, Activation::AnyTouch,
-                                      [c, otherScene] { c->director.gotoScene(otherScene); });
+                                      [c, otherMode] { c->director.gotoScene(otherMode); });
 
         const std::array<std::string, 6> values = statisticsValueTexts(shown_);
         for (std::size_t i = 0; i < values.size(); ++i) {

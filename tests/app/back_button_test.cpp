@@ -16,7 +16,7 @@ TEST(BackButton, GoesToTheMenuWithTheFadeFromEveryOtherScreen) {
                               "blindStats", "howTo", "about"}) {
         SCOPED_TRACE(scene);
         GameHarness h;
-        ASSERT_TRUE(h.game().director().gotoScene(scene));
+        ASSERT_TRUE(h.game().director().gotoScene(routeNamed(scene)));
         ASSERT_TRUE(h.runUntilScene(scene));
         const int64_t at = h.game().nowMs();
         back(h.game());
@@ -43,7 +43,7 @@ TEST(BackButton, OnTheMenuQuits) {
 
 TEST(BackButton, DuringAChangeToTheMenuDoesNotQuit) {
     GameHarness h;
-    ASSERT_TRUE(h.game().director().gotoScene("about"));
+    ASSERT_TRUE(h.game().director().gotoScene(Route::About));
     ASSERT_TRUE(h.runUntilScene("about"));
     back(h.game());
     h.frames(3);
@@ -57,7 +57,7 @@ TEST(BackButton, LeavingALevelUpdatesTheStatisticsAsADeathDoes) {
     for (const char* level : {"level1", "blindLevel"}) {
         SCOPED_TRACE(level);
         GameHarness died;
-        ASSERT_TRUE(died.game().director().gotoScene(level));
+        ASSERT_TRUE(died.game().director().gotoScene(routeNamed(level)));
         ASSERT_TRUE(died.runUntilScene(level));
         // The block, left alone, falls onto the bottom spike wall.
         while (died.trace("death").empty() && died.game().nowMs() < 20000) died.frames(1);
@@ -66,7 +66,7 @@ TEST(BackButton, LeavingALevelUpdatesTheStatisticsAsADeathDoes) {
         ASSERT_TRUE(died.runUntilScene(std::string(level) == "level1" ? "fail" : "blindFail"));
 
         GameHarness left;
-        ASSERT_TRUE(left.game().director().gotoScene(level));
+        ASSERT_TRUE(left.game().director().gotoScene(routeNamed(level)));
         ASSERT_TRUE(left.runUntilScene(level));
         while (left.game().nowMs() < deathMs) left.frames(1);
         back(left.game());

@@ -32,7 +32,7 @@ TEST(PanelKeys, DoNothingOnScreensWithoutSidePanels) {
         SCOPED_TRACE(scene);
         GameHarness h;
         if (std::string(scene) != "menu") {
-            ASSERT_TRUE(h.game().director().gotoScene(scene));
+            ASSERT_TRUE(h.game().director().gotoScene(routeNamed(scene)));
         }
         ASSERT_TRUE(h.runUntilScene(scene));
         EXPECT_FALSE(h.game().panelKeysActive());
@@ -59,7 +59,7 @@ TEST(PanelKeys, TouchTheirPanelInTheLevelsAndThePracticeArena) {
     for (const char* scene : {"level1", "blindLevel", "howTo"}) {
         SCOPED_TRACE(scene);
         GameHarness h;
-        ASSERT_TRUE(h.game().director().gotoScene(scene));
+        ASSERT_TRUE(h.game().director().gotoScene(routeNamed(scene)));
         ASSERT_TRUE(h.runUntilScene(scene));
         EXPECT_TRUE(h.game().panelKeysActive());
         for (const PanelPoint& p : panelPoints) {

@@ -77,7 +77,7 @@ TEST_F(Suspend, AScreenStandsStillWhileAwayAndGoesOnAtOnceWhenBack) {
 TEST_F(Suspend, NoFadeTimerOrAdvertMovesWhileAway) {
     // The menu's advert client answers through timers; a fade runs on the clock.
     const size_t ads = count("ad");
-    ASSERT_TRUE(game->director().gotoScene("about"));
+    ASSERT_TRUE(game->director().gotoScene(Route::About));
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     frames(100);
     EXPECT_TRUE(game->director().changing()) << "the fade stands where it was";
@@ -87,7 +87,7 @@ TEST_F(Suspend, NoFadeTimerOrAdvertMovesWhileAway) {
 }
 
 TEST_F(Suspend, ALevelWaitsForATouchThatPushesNothing) {
-    ASSERT_TRUE(game->director().gotoScene("level1"));
+    ASSERT_TRUE(game->director().gotoScene(Route::Level));
     ASSERT_TRUE(runUntilShown("level1"));
     frames(5);
     const DisplayObject* block = game->director().current()->view().find("greenBlock");
@@ -146,7 +146,7 @@ TEST_F(Suspend, AScriptedRunGoesOnWhileAwayAndSuspendsOnlyWhenItsTouchesAreDone)
 }
 
 TEST_F(Suspend, AMouseButtonHeldAcrossTheSuspensionActsOnNothingAfterwards) {
-    ASSERT_TRUE(game->director().gotoScene("stats"));
+    ASSERT_TRUE(game->director().gotoScene(Route::Statistics));
     ASSERT_TRUE(runUntilShown("stats"));
     const size_t touches = count("touch");
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);

@@ -14,7 +14,7 @@ constexpr float topWallY = -20;     // inside the top spike wall (y -90 to 10)
 class LevelRules : public ::testing::Test {
 protected:
     void enter(const std::string& scene = "level1") {
-        ASSERT_TRUE(h.game().director().gotoScene(scene));
+        ASSERT_TRUE(h.game().director().gotoScene(routeNamed(scene)));
         ASSERT_TRUE(h.runUntilScene(scene));
     }
     Physics& physics() { return h.game().physics(); }
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(LevelRules, NothingMovesDuringTheFadeIn) {
-    ASSERT_TRUE(h.game().director().gotoScene("level1"));
+    ASSERT_TRUE(h.game().director().gotoScene(Route::Level));
     const float startY = h.object("greenBlock")->y;
     const float platformY = h.object("blueWall2")->y;
     h.frames(20);

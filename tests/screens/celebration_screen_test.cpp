@@ -39,7 +39,7 @@ int64_t stepTime(GameHarness& h, const std::string& scene, const std::string& st
 }
 
 void enter(GameHarness& h, const std::string& scene) {
-    ASSERT_TRUE(h.game().director().gotoScene(scene));
+    ASSERT_TRUE(h.game().director().gotoScene(routeNamed(scene)));
     ASSERT_TRUE(h.runUntilScene(scene));
 }
 
@@ -116,7 +116,7 @@ TEST(Celebration, BlocksWaitAboveTheScreenUntilTheFadeInEndsThenFall) {
     const std::vector<BlockStart> blocks = expectedBlocks();
     for (int visit = 0; visit < 2; ++visit) {
         SCOPED_TRACE("visit " + std::to_string(visit));
-        ASSERT_TRUE(h.game().director().gotoScene("100Percent"));
+        ASSERT_TRUE(h.game().director().gotoScene(Route::Celebration));
         // Every frame of the fade: nothing has moved and nothing is on screen yet.
         while (h.game().director().changing()) {
             for (const BlockStart& b : blocks) {
@@ -173,7 +173,7 @@ TEST_P(Applause, FollowsTheSoundAndRewindFlags) {
         GameHarness h;
         h.game().state().setAudioPlaying(c.soundOn);
         if (c.audioRewind) h.game().state().setAudioRewind(*c.audioRewind);
-        ASSERT_TRUE(h.game().director().gotoScene(scene));
+        ASSERT_TRUE(h.game().director().gotoScene(routeNamed(scene)));
         h.frames(5);
         EXPECT_TRUE(h.trace("sound").empty()) << "nothing sounds during the fade-in";
         ASSERT_TRUE(h.runUntilScene(scene));

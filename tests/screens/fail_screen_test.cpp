@@ -43,7 +43,7 @@ TEST_P(FailLines, ShowTheModesFilesAsText) {
     for (const auto& [name, text] : files)
         if (*text) h.writeFile(name, **text);
 
-    ASSERT_TRUE(h.game().director().gotoScene(c.scene));
+    ASSERT_TRUE(h.game().director().gotoScene(routeNamed(c.scene)));
     ASSERT_TRUE(h.runUntilScene(c.scene));
     ASSERT_NE(h.object("percent"), nullptr);
     ASSERT_NE(h.object("attemptNumber"), nullptr);
@@ -84,7 +84,7 @@ TEST(FailScreen, HasItsObjectsInDrawingOrderWithThePressedImagesHidden) {
         GameHarness h;
         h.writeFile("currentPercent.txt", "1");
         h.writeFile("currentAttempt.txt", "1");
-        ASSERT_TRUE(h.game().director().gotoScene(scene));
+        ASSERT_TRUE(h.game().director().gotoScene(routeNamed(scene)));
         ASSERT_TRUE(h.runUntilScene(scene));
         const auto& objects = h.game().director().current()->view().objects();
         struct Expected {
@@ -134,7 +134,7 @@ TEST(FailScreen, TheLinesAreReadAgainOnEveryVisit) {
     GameHarness h;
     h.writeFile("currentPercent.txt", "12");
     h.writeFile("currentAttempt.txt", "4");
-    ASSERT_TRUE(h.game().director().gotoScene("fail"));
+    ASSERT_TRUE(h.game().director().gotoScene(Route::Fail));
     ASSERT_TRUE(h.runUntilScene("fail"));
     EXPECT_EQ(h.object("percent")->text(), "You completed 12% of the level!");
 
@@ -142,7 +142,7 @@ TEST(FailScreen, TheLinesAreReadAgainOnEveryVisit) {
     StatisticsStore& store = h.game().statistics().of(PlayMode::Normal);
     store.savetoCurrentPercentFile(55);
     store.savetoCurrentAttemptFile(5);
-    ASSERT_TRUE(h.game().director().gotoScene("fail"));
+    ASSERT_TRUE(h.game().director().gotoScene(Route::Fail));
     ASSERT_TRUE(h.runUntilScene("fail"));
     EXPECT_EQ(h.object("percent")->text(), "You completed 55% of the level!");
     EXPECT_EQ(h.object("attemptNumber")->text(), "This was attempt #5");
@@ -153,7 +153,7 @@ TEST(FailScreen, NormalFailArmsTheInterstitialOnEveryEntryAndBlindFailNever) {
     GameHarness h;
     ASSERT_EQ(h.game().state().mostrarInterstitial(), "no");
 
-    ASSERT_TRUE(h.game().director().gotoScene("blindFail"));
+    ASSERT_TRUE(h.game().director().gotoScene(Route::BlindFail));
     ASSERT_TRUE(h.runUntilScene("blindFail"));
     EXPECT_EQ(h.game().state().mostrarInterstitial(), "no");
     EXPECT_EQ(countFlag(h, "mostrarInterstitial", "si"), 0);
@@ -162,11 +162,11 @@ TEST(FailScreen, NormalFailArmsTheInterstitialOnEveryEntryAndBlindFailNever) {
     // blindFail: still nothing armed.
     h.tap(130, 240);
     ASSERT_TRUE(h.runUntilScene("blindLevel"));
-    ASSERT_TRUE(h.game().director().gotoScene("blindFail"));
+    ASSERT_TRUE(h.game().director().gotoScene(Route::BlindFail));
     ASSERT_TRUE(h.runUntilScene("blindFail"));
     EXPECT_EQ(countFlag(h, "mostrarInterstitial", "si"), 0);
 
-    ASSERT_TRUE(h.game().director().gotoScene("fail"));
+    ASSERT_TRUE(h.game().director().gotoScene(Route::Fail));
     ASSERT_TRUE(h.runUntilScene("fail"));
     EXPECT_EQ(h.game().state().mostrarInterstitial(), "si");
     EXPECT_EQ(countFlag(h, "mostrarInterstitial", "si"), 1);
@@ -177,7 +177,7 @@ TEST(FailScreen, NormalFailArmsTheInterstitialOnEveryEntryAndBlindFailNever) {
     h.tap(130, 240);
     ASSERT_TRUE(h.runUntilScene("level1"));
     EXPECT_EQ(h.game().state().mostrarInterstitial(), "no");
-    ASSERT_TRUE(h.game().director().gotoScene("fail"));
+    ASSERT_TRUE(h.game().director().gotoScene(Route::Fail));
     ASSERT_TRUE(h.runUntilScene("fail"));
     EXPECT_EQ(h.game().state().mostrarInterstitial(), "si");
     EXPECT_EQ(countFlag(h, "mostrarInterstitial", "si"), 2);
@@ -202,7 +202,7 @@ TEST(FailScreen, ButtonsActWhenTheFingerLiftsAndLeadToTheirScenes) {
     for (const Way& way : ways) {
         SCOPED_TRACE(std::string(way.scene) + " -> " + way.target);
         GameHarness h;
-        ASSERT_TRUE(h.game().director().gotoScene(way.scene));
+        ASSERT_TRUE(h.game().director().gotoScene(routeNamed(way.scene)));
         ASSERT_TRUE(h.runUntilScene(way.scene));
         const size_t gotosBefore = h.trace("goto").size();
         h.down(way.x, way.y);
@@ -225,7 +225,7 @@ TEST(FailScreen, ButtonsActWhenTheFingerLiftsAndLeadToTheirScenes) {
 
 TEST(FailScreen, AFingerThatLiftsOffTheButtonDoesNothing) {
     GameHarness h;
-    ASSERT_TRUE(h.game().director().gotoScene("fail"));
+    ASSERT_TRUE(h.game().director().gotoScene(Route::Fail));
     ASSERT_TRUE(h.runUntilScene("fail"));
     h.down(130, 240);
     h.move(240, 100);

@@ -21,7 +21,7 @@ class PracticeGlide : public ::testing::TestWithParam<HazardCase> {};
 TEST_P(PracticeGlide, SendsTheBlockBackToItsStartWithoutLeavingOrWriting) {
     const HazardCase& c = GetParam();
     GameHarness h;
-    ASSERT_TRUE(h.game().director().gotoScene("howTo"));
+    ASSERT_TRUE(h.game().director().gotoScene(Route::Practice));
     ASSERT_TRUE(h.runUntilScene("howTo"));
     const size_t writesBefore = h.trace("write").size();
     Physics& physics = h.game().physics();
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PracticeArena, TheControlsPushAsInTheLevelAndTheMenuButtonActsOnTheFingerComingDown) {
     GameHarness h;
-    ASSERT_TRUE(h.game().director().gotoScene("howTo"));
+    ASSERT_TRUE(h.game().director().gotoScene(Route::Practice));
     ASSERT_TRUE(h.runUntilScene("howTo"));
     h.frames(20);  // settled on the long platform
     Physics& physics = h.game().physics();

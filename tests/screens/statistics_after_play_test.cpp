@@ -35,7 +35,7 @@ const ModeNames blindMode{"blindLevel",
 class StatisticsAfterPlay : public ::testing::TestWithParam<const ModeNames*> {
 protected:
     void enterLevel() {
-        ASSERT_TRUE(h.game().director().gotoScene(GetParam()->level));
+        ASSERT_TRUE(h.game().director().gotoScene(routeNamed(GetParam()->level)));
         ASSERT_TRUE(h.runUntilScene(GetParam()->level));
     }
     void carry(const char* name, float x, float y) { h.game().physics().moveTo(*h.object(name), x, y); }
@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(h.runUntilScene(GetParam()->celebration));
     }
     std::vector<std::string> shown() {
-        EXPECT_TRUE(h.game().director().gotoScene(GetParam()->stats));
+        EXPECT_TRUE(h.game().director().gotoScene(routeNamed(GetParam()->stats)));
         EXPECT_TRUE(h.runUntilScene(GetParam()->stats));
         std::vector<std::string> texts;
         for (const std::string& name : GetParam()->values) texts.push_back(h.object(name)->text());
@@ -84,9 +84,9 @@ TEST_P(StatisticsAfterPlay, ShowTheFiguresOfThePlayedAttempts) {
     EXPECT_EQ(figures, (std::vector<std::string>{"1", "4", "100%", "25.75%", "1", "3"}));
 
     // The other mode's screen shows nothing of this.
-    ASSERT_TRUE(h.game().director().gotoScene(GetParam()->otherStats));
+    ASSERT_TRUE(h.game().director().gotoScene(routeNamed(GetParam()->otherStats)));
     ASSERT_TRUE(h.runUntilScene(GetParam()->otherStats));
-    ASSERT_TRUE(h.game().director().gotoScene(GetParam()->stats));
+    ASSERT_TRUE(h.game().director().gotoScene(routeNamed(GetParam()->stats)));
     ASSERT_TRUE(h.runUntilScene(GetParam()->stats));
     std::vector<std::string> again;
     for (const std::string& name : GetParam()->values) again.push_back(h.object(name)->text());

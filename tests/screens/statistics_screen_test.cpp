@@ -164,7 +164,7 @@ TEST_P(StatisticsValues, ShowTheStoredStatisticsOfTheScreensMode) {
     h.writeFile(statisticsFileName(other, S::CurrentAttempt), "88");
     h.writeFile(statisticsFileName(other, S::AveragePercent), "88");
 
-    ASSERT_TRUE(h.game().director().gotoScene(sceneOf(mode)));
+    ASSERT_TRUE(h.game().director().gotoScene(routeNamed(sceneOf(mode))));
     ASSERT_TRUE(h.runUntilScene(sceneOf(mode)));
     const Texts expected = mode == PlayMode::Blind && c.blind ? *c.blind : c.normal;
     EXPECT_EQ(shownValues(h, mode), expected);
@@ -286,7 +286,7 @@ TEST(StatisticsScreen, HasItsObjectsInDrawingOrder) {
             {named("firstAttempt1", "firstBlindAttempt1"), ObjectKind::Text, "0", 240, 250, 14},
         };
         GameHarness h;
-        ASSERT_TRUE(h.game().director().gotoScene(sceneOf(mode)));
+        ASSERT_TRUE(h.game().director().gotoScene(routeNamed(sceneOf(mode))));
         ASSERT_TRUE(h.runUntilScene(sceneOf(mode)));
         const auto& objects = h.game().director().current()->view().objects();
         ASSERT_EQ(objects.size(), expected.size());
@@ -341,7 +341,7 @@ TEST(StatisticsScreen, BringsTheStatisticsUpToDateAtItsOwnMomentOfTheEntry) {
     for (PlayMode mode : {PlayMode::Normal, PlayMode::Blind}) {
         SCOPED_TRACE(sceneOf(mode));
         GameHarness h;
-        ASSERT_TRUE(h.game().director().gotoScene(sceneOf(mode)));
+        ASSERT_TRUE(h.game().director().gotoScene(routeNamed(sceneOf(mode))));
         ASSERT_TRUE(h.runUntilScene(sceneOf(mode)));
         const std::string scene = sceneOf(mode);
         std::vector<std::string> order;
@@ -365,7 +365,7 @@ TEST(StatisticsScreen, BringsTheStatisticsUpToDateAtItsOwnMomentOfTheEntry) {
 
 TEST(StatisticsScreen, GoingBackAndForthRecomputesOnEveryEntry) {
     GameHarness h;
-    ASSERT_TRUE(h.game().director().gotoScene("stats"));
+    ASSERT_TRUE(h.game().director().gotoScene(Route::Statistics));
     ASSERT_TRUE(h.runUntilScene("stats"));
     EXPECT_EQ(h.object("averagePercent1")->text(), "0.00%");
 
@@ -420,7 +420,7 @@ TEST(StatisticsScreen, AFingerComingDownOnAButtonStartsTheChangeBeforeItLifts) {
     for (const Way& way : ways) {
         SCOPED_TRACE(std::string(sceneOf(way.mode)) + " -> " + way.target);
         GameHarness h;
-        ASSERT_TRUE(h.game().director().gotoScene(sceneOf(way.mode)));
+        ASSERT_TRUE(h.game().director().gotoScene(routeNamed(sceneOf(way.mode))));
         ASSERT_TRUE(h.runUntilScene(sceneOf(way.mode)));
         const int64_t downAt = h.game().nowMs();
         h.down(way.x, way.y);
@@ -454,7 +454,7 @@ TEST(StatisticsScreen, AFingerComingDownOnAButtonStartsTheChangeBeforeItLifts) {
 
 TEST(StatisticsScreen, AFingerSlidingOntoAButtonActsToo) {
     GameHarness h;
-    ASSERT_TRUE(h.game().director().gotoScene("stats"));
+    ASSERT_TRUE(h.game().director().gotoScene(Route::Statistics));
     ASSERT_TRUE(h.runUntilScene("stats"));
     h.down(240, 40);
     h.move(300, 150);

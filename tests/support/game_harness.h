@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.h"
+#include "scene/routes.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/scratch_dir.h"
 
@@ -30,6 +31,14 @@ inline std::string freshDir(const std::string& label) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
+}
+
+/// The route whose scene the trace names so; a test that names no route fails.
+inline Route routeNamed(const std::string& name) {
+    for (const RouteEntry& entry : routeTable)
+        if (name == entry.name) return entry.route;
+    ADD_FAILURE() << "no route is named " << name;
+    return Route::Menu;
 }
 
 class GameHarness {
