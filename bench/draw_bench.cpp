@@ -61,10 +61,9 @@ void BM_DrawLevelFrame(benchmark::State& state) {
         state.SkipWithError("the replay did not reach the level");
         return;
     }
-    std::string error;
-    auto window = GameWindow::open("bench", play.game->assetDir(), play.game->fonts(), error);
+    Result<std::unique_ptr<GameWindow>> window = GameWindow::open("bench", play.game->assetDir(), play.game->fonts());
     if (!window) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(window.error().c_str());
         return;
     }
     int64_t shown = 0;
@@ -78,7 +77,7 @@ void BM_DrawLevelFrame(benchmark::State& state) {
         }
         const FrameContent frame = play.content();
         state.ResumeTiming();
-        shown += window->present(frame) ? 1 : 0;
+        shown += (*window)->present(frame) ? 1 : 0;
     }
     state.counters["shown"] = benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kAvgIterations);
 }
