@@ -45,7 +45,7 @@ stage "Clang ASan+UBSan build and tests" build_and_test build-clang -DCMAKE_CXX_
 stage "clang-tidy" tools/run_clang_tidy.sh build-clang
 
 # further stages: one line each, `stage "what it checks" path/to/script.sh`
-stage "Debian package" tools/check_package.sh build  # contents, one attempt from an unpacked tree, lintian
+stage "Debian packages" tools/check_package.sh build  # built twice (same bytes), installed in a scratch root and played, lintian
 stage "fuzz harnesses, 5 s each" fuzz/run.sh 5
 stage "web build" tests/web/run.sh  # under Node, and the page in headless chromium with touch events
 stage "same trace in every build" tools/check_same_trace.sh  # replays in GCC, Clang, web; a browser-recorded run natively

@@ -47,7 +47,9 @@ GameRoot findGameRoot(const std::string& rootOverride, const std::string& progra
     }
     if (programDir.empty()) return found;
     const fs::path program = fs::path(programDir).lexically_normal();
-    std::vector<fs::path> places = {program, (program / ".." / "share" / "driftblock").lexically_normal()};
+    // share/games/driftblock is where Debian keeps a game's files beside /usr/games.
+    std::vector<fs::path> places = {program, (program / ".." / "share" / "driftblock").lexically_normal(),
+                                    (program / ".." / "share" / "games" / "driftblock").lexically_normal()};
     const std::string sourceRoot = sourceRootNamedIn(program / sourceRootFileName);
     if (!sourceRoot.empty()) places.emplace_back(sourceRoot);
     for (const fs::path& place : places) {

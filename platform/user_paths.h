@@ -19,9 +19,11 @@ struct GameRoot {
 inline constexpr const char* sourceRootFileName = "driftblock-source-root";
 
 /// Finds the game's files: rootOverride (DRIFTBLOCK_ROOT) when it is not empty, taken as it is;
-/// otherwise the first of programDir itself, programDir/../share/driftblock and the source folder
-/// named in programDir's sourceRootFileName that holds assets/ and level/level1.json. programDir
-/// is the folder of the running program, with or without a trailing '/'.
+/// otherwise the first of programDir itself, programDir/../share/driftblock,
+/// programDir/../share/games/driftblock (a Debian package's place, beside /usr/games) and the
+/// source folder named in programDir's sourceRootFileName that holds assets/ and
+/// level/level1.json. programDir is the folder of the running program, with or without a
+/// trailing '/'.
 GameRoot findGameRoot(const std::string& rootOverride, const std::string& programDir);
 
 /// findGameRoot for the running program: DRIFTBLOCK_ROOT and SDL's base path.

@@ -22,10 +22,11 @@ void makeGameFiles(const fs::path& root) {
     std::ofstream(root / "level" / "level1.json") << "[]";
 }
 
-TEST(GameRoot, IsFoundNextToTheProgramThenInItsShareFolderThenInTheNamedSourceFolder) {
+TEST(GameRoot, IsFoundNextToTheProgramThenInItsShareFoldersThenInTheNamedSourceFolder) {
     const fs::path top = freshTestDir();
     const fs::path bin = top / "prefix" / "bin";
     const fs::path share = top / "prefix" / "share" / "driftblock";
+    const fs::path games = top / "prefix" / "share" / "games" / "driftblock";
     const fs::path source = top / "source";
     fs::create_directories(bin);
     std::ofstream(bin / sourceRootFileName) << source.string() << "\n";
@@ -37,6 +38,7 @@ TEST(GameRoot, IsFoundNextToTheProgramThenInItsShareFolderThenInTheNamedSourceFo
     };
     const Step steps[] = {
         {"only the source folder named by a build tree", source, source},
+        {"a tree laid out as Debian lays out games", games, games},
         {"an installed tree", share, share},
         {"everything next to the program", bin, bin},
     };
@@ -56,7 +58,8 @@ TEST(GameRoot, NothingFoundNamesEveryPlaceLookedAt) {
     fs::create_directories(top / "share" / "driftblock" / "assets");
     const GameRoot none = findGameRoot("", bin.string() + "/");
     EXPECT_EQ(none.dir, "");
-    EXPECT_EQ(none.looked, (std::vector<std::string>{bin.string(), (top / "share" / "driftblock").string()}));
+    EXPECT_EQ(none.looked, (std::vector<std::string>{bin.string(), (top / "share" / "driftblock").string(),
+                                                     (top / "share" / "games" / "driftblock").string()}));
 }
 
 TEST(GameRoot, TheOverrideIsTakenAsItIs) {
