@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/asset_manifest.h"
+#include "app/resume_notice.h"
 #include "app/scene_table.h"
 #include "level/layout_loader.h"
 #include "platform/data_folder_migration.h"
@@ -95,11 +96,6 @@ Status Game::startUp() {
     }
     if (!backend) backend = makeSilentAudio();
     audio_ = std::make_unique<Audio>(std::move(backend), assetDir_, &trace_);
-    if (window_) {
-        // Not part of any scene, and not traced: only a window is ever suspended.
-        resumeNotice_ = std::make_unique<View>("notice", nullptr, nullptr, &fonts_);
-        resumeNotice_->newText("tapToResume", "tap to resume", 16, Color{1, 1, 1}, 240, 160);
-    }
 
     ads_ = std::make_unique<AdClient>(timers_, clock_, &trace_);
     // The shipped settings, then the player's own where present. With no settings at all the
@@ -181,32 +177,40 @@ bool Game::panelKeysActive() const {
 }
 
 void Game::input(const InputEvent& event) {
-    const bool pointer = event.kind == InputEvent::Kind::Finger || event.kind == InputEvent::Kind::PanelKey;
-    if (pointer && suspended_) {
-        // The touch or key that resumes a level only resumes it: it pushes nothing, and its
-        // later events are not touches either.
-        if (windowBack_ && event.phase == TouchPhase::Began) {
-            resumeNow();
-            resumingTouch_ = true;
-        }
-        touches_.forget();
-        return;
-    }
-    if (pointer && resumingTouch_) {
-        if (event.phase == TouchPhase::Ended) resumingTouch_ = false;
-        return;
-    }
     switch (event.kind) {
-        case InputEvent::Kind::Finger: touch(event.phase, event.x, event.y); break;
+        case InputEvent::Kind::Finger: pointer(event.phase, event.x, event.y); break;
         case InputEvent::Kind::PanelKey:
-            if (panelKeysActive()) touch(event.phase, event.x, event.y);
+            // A key stands in for a finger only where the panels are the controls, and while the
+            // game stands still (the key that resumes a level only resumes it).
+            if (panelKeysActive() || suspended()) pointer(event.phase, event.x, event.y);
             break;
-        case InputEvent::Kind::Back:
-            if (!suspended_) back();
-            break;
+        case InputEvent::Kind::Back: back(); break;
         case InputEvent::Kind::Suspend: suspend(); break;
         case InputEvent::Kind::Resume: windowResumed(); break;
     }
+}
+
+void Game::pointer(TouchPhase phase, float x, float y) {
+    // Away from the window nothing is touched, and a touch the scene had down is over for it.
+    if (away_) {
+        touches_.forget();
+        return;
+    }
+    // The top overlay gets the touch first. A touch that went down on an overlay stays away from
+    // the scene until it lifts, even when the overlay closed on it (the touch that resumes a
+    // level only resumes it: it pushes nothing).
+    Overlay* top = director_->topOverlay();
+    if (overlayTouch_ || top) {
+        const OverlayAnswer answer = top ? top->touch(TouchEvent{phase, x, y}) : OverlayAnswer::Take;
+        if (answer != OverlayAnswer::Pass || overlayTouch_) {
+            if (answer == OverlayAnswer::Close) closeTopOverlay();
+            if (phase == TouchPhase::Began) overlayTouch_ = true;
+            if (phase == TouchPhase::Ended) overlayTouch_ = false;
+            touches_.forget();
+            return;
+        }
+    }
+    touch(phase, x, y);
 }
 
 bool Game::showStill(const View& view, int waitMs) {
@@ -223,6 +227,12 @@ bool Game::showStill(const View& view, int waitMs) {
 }
 
 void Game::back() {
+    if (away_) return;
+    if (Overlay* top = director_->topOverlay()) {
+        const OverlayAnswer answer = top->back();
+        if (answer == OverlayAnswer::Close) closeTopOverlay();
+        if (answer != OverlayAnswer::Pass) return;
+    }
     // As on a phone, the back button first closes an advert that covers the screen.
     if (ads_->closeInterstitialOnTouch()) return;
     const Scene* scene = director_->current();
@@ -244,28 +254,39 @@ void Game::suspend() {
     // nobody gives. Once its last touch is delivered the player has the game, and the next time
     // the window is left it suspends as usual.
     if (scriptNext_ < script_.size()) return;
-    if (suspended_) {
-        windowBack_ = false;
-        return;
-    }
-    suspended_ = true;
-    windowBack_ = false;
-    audio_->suspend();
+    away_ = true;
+    // Left again before the level was resumed: the notice comes back with the window.
+    if (waitingToResume()) closeTopOverlay();
+    holdChanged();
 }
 
 void Game::windowResumed() {
-    if (!suspended_) return;
+    if (!away_) return;
+    away_ = false;
     // Menus and screens go on at once; a level waits for a touch, so that nobody dies while
     // finding the window again.
     const Scene* scene = director_->current();
-    if (scene && scene->waitsToResume()) windowBack_ = true;
-    else resumeNow();
+    if (scene && scene->waitsToResume()) {
+        std::unique_ptr<Overlay> notice = makeResumeNotice(fonts_);
+        resumeNotice_ = notice.get();
+        director_->pushOverlay(std::move(notice));
+    }
+    holdChanged();
 }
 
-void Game::resumeNow() {
-    suspended_ = false;
-    windowBack_ = false;
-    audio_->resume();
+void Game::closeTopOverlay() {
+    if (director_->topOverlay() == resumeNotice_) resumeNotice_ = nullptr;
+    director_->popOverlay();
+    holdChanged();
+}
+
+void Game::holdChanged() {
+    // The sound stands still with the game, and goes on with it.
+    const bool held = suspended();
+    if (held == audioHeld_) return;
+    audioHeld_ = held;
+    if (held) audio_->suspend();
+    else audio_->resume();
 }
 
 void Game::takeWindowInput() {
@@ -281,12 +302,13 @@ void Game::takeWindowInput() {
 void Game::frame() {
     const FrameLog::Clock::time_point start =
         frameLog_.isOpen() ? FrameLog::Clock::now() : FrameLog::Clock::time_point{};
-    if (!suspended_) {
+    if (!suspended()) {
         if (frameHook_) frameHook_(*this);
         deliverDueScript();
     }
     takeWindowInput();
-    if (suspended_) {
+    holdChanged();
+    if (suspended()) {
         // Nothing advances; the window keeps showing the frame as it stands.
         if (window_) window_->present(frameContent());
         return;
@@ -313,7 +335,7 @@ FrameContent Game::frameContent() const {
     content.view = shown ? &shown->view() : nullptr;
     content.fadeDarkness = director_->fadeDarkness(now);
     content.ads = ads_.get();
-    if (waitingToResume()) content.notice = resumeNotice_.get();
+    if (const Overlay* top = director_->topOverlay()) content.notice = &top->view();
     return content;
 }
 
@@ -342,7 +364,7 @@ int Game::run() {
             return !quitRequested_;
         },
         [this] {
-            if (suspended_) {
+            if (suspended()) {
                 // A suspended game has no frames to pace: it waits for the window's next event (and
                 // draws now and then, so that an uncovered window shows its picture again).
                 window_->waitForEvent(250);
@@ -351,7 +373,7 @@ int Game::run() {
             // Input is taken the moment it arrives, so that the sound of a jump starts without
             // waiting for the next frame. It acts exactly as at the start of that frame would: the
             // virtual clock has not moved, and the push applies at the frame's physics step.
-            while (!quitRequested_ && !suspended_ && !window_->waitForNextFrame()) takeWindowInput();
+            while (!quitRequested_ && !suspended() && !window_->waitForNextFrame()) takeWindowInput();
         },
         [this] {
             director_->shutdown();

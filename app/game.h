@@ -75,12 +75,13 @@ public:
     void input(const InputEvent& event);
     /// True when the panel keys act in the scene shown now.
     bool panelKeysActive() const;
-    /// True while the game is suspended: the window was minimised or lost the focus, or it is back
-    /// and a level waits for the touch that resumes it. Nothing advances meanwhile: the virtual
-    /// clock, timers, glides, fades, physics and audio all stand where they were.
-    bool suspended() const { return suspended_; }
+    /// True while the game stands still: the window was minimised or lost the focus, or an overlay
+    /// that holds the clock is shown (such as "tap to resume" over a level when the window is
+    /// back). Nothing advances meanwhile: the virtual clock, timers, glides, fades, physics and
+    /// audio all stand where they were.
+    bool suspended() const { return away_ || director_->clockHeld(); }
     /// True while a level waits for a touch or key to resume; that touch acts on nothing else.
-    bool waitingToResume() const { return suspended_ && windowBack_; }
+    bool waitingToResume() const { return resumeNotice_ && director_->topOverlay() == resumeNotice_; }
     /// True once the back button asked to quit (on the menu) or the window was closed.
     bool quitRequested() const { return quitRequested_; }
     /// Shows a picture of the game's own in the window, before any frame has run (the autoplayer's
@@ -105,10 +106,12 @@ public:
 private:
     void deliverDueScript();
     void takeWindowInput();
+    void pointer(TouchPhase phase, float x, float y);
     void back();
     void suspend();
     void windowResumed();
-    void resumeNow();
+    void closeTopOverlay();
+    void holdChanged();
     void takeScreenshots();
     FrameContent frameContent() const;
 
@@ -143,11 +146,11 @@ private:
     bool swallowingTouch_ = false;
     bool quitRequested_ = false;
     int exitCode_ = 0;
-    bool suspended_ = false;
-    bool windowBack_ = false;     ///< suspended, and the window is back: waiting for a touch
-    bool resumingTouch_ = false;  ///< the touch that resumed a level is still down
-    /// Drawn over a level that waits for a touch to resume.
-    std::unique_ptr<View> resumeNotice_;
+    bool away_ = false;          ///< the window is minimised or has lost the focus
+    bool audioHeld_ = false;     ///< the audio stands still, as the game does
+    bool overlayTouch_ = false;  ///< the touch down went to an overlay, and so do its later events
+    /// The "tap to resume" overlay while it is on the director's stack.
+    const Overlay* resumeNotice_ = nullptr;
 };
 
 }  // namespace drift

@@ -313,8 +313,12 @@ void ContentRenderer::drawContent(const FrameContent& frame, float pixelsPerUnit
         SDL_RenderFillRectF(renderer_, &all);
     }
     if (frame.notice)
-        for (const auto& owned : frame.notice->objects())
-            if (owned->visible && owned->kind == ObjectKind::Text) drawText(*owned, pixelsPerUnit);
+        for (const auto& owned : frame.notice->objects()) {
+            const DisplayObject& object = *owned;
+            if (!object.visible || object.removed) continue;
+            if (object.kind == ObjectKind::Image) drawImage(object, pixelsPerUnit);
+            else if (object.kind == ObjectKind::Text) drawText(object, pixelsPerUnit);
+        }
     dropUnusedTexts();
     dropUnusedPrepared();
 

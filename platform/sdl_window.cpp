@@ -238,8 +238,9 @@ public:
             (frame.ads && (frame.ads->interstitialShown() != shownInterstitial_ ||
                            frame.ads->bannerShown() != shownBanner_ || frame.ads->bannerY() != shownBannerY_));
         const bool viewChanged = changes_.changedSince(frame.view);
-        const bool contentChanged = !contentKnown_ || viewChanged || frame.fadeDarkness != shownDarkness_ ||
-                                    adsChanged || frame.notice != shownNotice_;
+        const bool noticeChanged = noticeChanges_.changedSince(frame.notice);
+        const bool contentChanged =
+            !contentKnown_ || viewChanged || frame.fadeDarkness != shownDarkness_ || adsChanged || noticeChanged;
         if (!contentChanged && !windowDirty_) return false;
         // Drawn at the window's real pixel size, which on a high-DPI screen is larger than its size
         // in points (the unit of window sizes and mouse positions).
@@ -259,7 +260,6 @@ public:
             shownInterstitial_ = frame.ads && frame.ads->interstitialShown();
             shownBanner_ = frame.ads && frame.ads->bannerShown();
             shownBannerY_ = frame.ads ? frame.ads->bannerY() : 0;
-            shownNotice_ = frame.notice;
         }
         if (!target_) {
             // Straight into the window: a window that only needs its picture back is drawn anew.
@@ -619,13 +619,13 @@ private:
     bool dueKnown_ = false;
 
     ViewChanges changes_;
+    ViewChanges noticeChanges_;
     bool contentKnown_ = false;  ///< the content texture holds the last frame drawn
     bool windowDirty_ = true;    ///< the window must be drawn again even if the content did not change
     float shownDarkness_ = 0;
     const AdClient* shownAds_ = nullptr;
     bool shownInterstitial_ = false, shownBanner_ = false;
     float shownBannerY_ = 0;
-    const View* shownNotice_ = nullptr;
 };
 
 }  // namespace

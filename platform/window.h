@@ -26,7 +26,8 @@ struct InputEvent {
 };
 
 /// What one frame shows: the scene's display list, the darkness of a running fade, the adverts,
-/// and a notice drawn over everything (the game's own objects, such as "tap to resume").
+/// and a notice drawn over the scene and its fade (the game's own objects over a scene that stays
+/// alive under them, such as "tap to resume").
 struct FrameContent {
     const View* view = nullptr;
     float fadeDarkness = 0;

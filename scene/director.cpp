@@ -88,7 +88,21 @@ bool Director::showingLeaving(int64_t nowMs) const {
     return (nowMs - changeStartMs_) * 2 < changeMs_;
 }
 
+void Director::pushOverlay(std::unique_ptr<Overlay> overlay) {
+    overlays_.push_back(std::move(overlay));
+}
+
+void Director::popOverlay() {
+    if (!overlays_.empty()) overlays_.pop_back();
+}
+
+bool Director::clockHeld() const {
+    return std::any_of(overlays_.begin(), overlays_.end(),
+                       [](const std::unique_ptr<Overlay>& overlay) { return overlay->holdsClock(); });
+}
+
 void Director::shutdown() {
+    overlays_.clear();
     if (leaving_) removeScene(leaving_);
     if (current_) removeScene(current_);
     changeStartMs_ = -1;

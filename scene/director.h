@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "scene/overlay.h"
 #include "scene/routes.h"
 #include "scene/scene.h"
 
@@ -18,6 +20,10 @@ enum class Effect { Fade, None };
 /// every other scene); the fade; A hideAfter and A destroy (A stays on screen while the fade runs and
 /// is removed when it ends); B showAfter. While a change is under way the director accepts no other
 /// request and the game takes no touches, so one touch can never enter a scene twice.
+///
+/// Over the current scene the director keeps a stack of overlays (see Overlay): pushing and popping
+/// one leaves the scene, its steps and any fade as they are. An overlay stays through changes of
+/// scene until it is popped.
 class Director {
 public:
     /// Builds the scene of a screen for a play mode (screens of no mode get PlayMode::Normal).
@@ -52,7 +58,15 @@ public:
     bool showingLeaving(int64_t nowMs) const;
     /// Counts accepted changes of scene; tells one entry of a scene from the next.
     uint64_t entryCount() const { return entryCount_; }
-    /// Removes every scene at the end of the run.
+    /// Puts an overlay on top of the stack, over the scene and any overlay already shown.
+    void pushOverlay(std::unique_ptr<Overlay> overlay);
+    /// Takes the top overlay off the stack; harmless when there is none.
+    void popOverlay();
+    /// The overlay that gets input first and is drawn on top, or null.
+    Overlay* topOverlay() const { return overlays_.empty() ? nullptr : overlays_.back().get(); }
+    /// True while an overlay on the stack holds the clock.
+    bool clockHeld() const;
+    /// Removes every overlay and every scene at the end of the run.
     void shutdown();
 
 private:
@@ -67,6 +81,7 @@ private:
     int64_t changeStartMs_ = -1;
     int changeMs_ = 0;
     uint64_t entryCount_ = 0;
+    std::vector<std::unique_ptr<Overlay>> overlays_;
 };
 
 }  // namespace drift
