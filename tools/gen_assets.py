@@ -1054,74 +1054,60 @@ def make_about(out):
 
 
 # ---------------------------------------------------------------------------
-# Adverts for our own made-up product
+# House adverts: the advert slots show the game's own modes and a tip, never a product
 # ---------------------------------------------------------------------------
 def make_ads(out):
-    # banner 240 x 25
+    # banner 240 x 25: the blind mode
     c = Canvas(240, 25, ss=4)
     c.paint(c.vgrad([(0, NAVY_LIGHT), (1, NAVY)]), c.rect(0, 0, 240, 25))
-    c.paint(c.hgrad([(0, CYAN + (90,)), (0.5, CYAN + (0,)), (1, GOLD + (70,))]), c.rect(0, 0, 240, 25))
-    c.fill(c.minus(c.rect(0, 0, 240, 25), c.rect(1, 1, 239, 24)), GOLD)
-    c.fill(c.rrect(4, 7, 18, 18, 2), GOLD)
-    c.fill(c.text(11, 12.7, "AD", 7), NAVY)
-    icon_block(c, 28, 12.5, 11)
-    a, b = "driftblock PRO", " - no ads, more blocks!"
-    size = fit_size(a + b, 11, 198)
-    x0 = 37 + (200 - text_width(a + b, size)) / 2
-    plain_text(c, x0, 12.8, a, size, GOLD, anchor="lm", shadow=0.5)
+    c.paint(c.hgrad([(0, INDIGO + (110,)), (0.6, INDIGO + (0,)), (1, CYAN + (60,))]), c.rect(0, 0, 240, 25))
+    c.fill(c.minus(c.rect(0, 0, 240, 25), c.rect(1, 1, 239, 24)), CYAN)
+    icon_eye_closed(c, 14, 11, 15, WHITE)
+    a, b = "BLIND MODE", "  the same level, every hazard unseen"
+    size = fit_size(a + b, 10, 208)
+    x0 = 26 + (210 - text_width(a + b, size)) / 2
+    plain_text(c, x0, 12.8, a, size, CYAN_LIGHT, anchor="lm", shadow=0.5)
     plain_text(c, x0 + text_width(a, size), 12.8, b, size, WHITE, anchor="lm", shadow=0.5)
     c.save(os.path.join(out, "adBanner.png"), opaque=True)
 
-    # interstitial 480 x 320
+    # interstitial 480 x 320: the practice arena, and a tip about the controls
     c = Canvas(480, 320, ss=2)
     navy_backdrop(c, top=(22, 30, 86), bottom=(8, 10, 34), seed=61)
-    c.paint(c.rgrad(240, 130, 260, [(0, GOLD + (70,)), (0.5, CYAN + (40,)), (1, CYAN + (0,))], sy=0.7),
-            c.rect(0, 0, 480, 320))
-    # rays
-    for i in range(16):
-        a0 = 2 * math.pi * i / 16
-        a1 = a0 + math.pi / 32
-        c.fill(c.poly([(240, 120), (240 + 600 * math.cos(a0), 120 + 600 * math.sin(a0)),
-                       (240 + 600 * math.cos(a1), 120 + 600 * math.sin(a1))]), GOLD, 0.05)
-    # block towers at both sides
-    rng = np.random.RandomState(62)
-    colours = [GREEN, BLUE, ORANGE, RED, YELLOW, CYAN]
-    bw, bh = 22, 17
-    for base_x in (18, 366):
-        y = 304
-        for row in range(4):
-            n = 4 - row
-            x_row = base_x + row * (bw + 2) / 2
-            for j in range(n):
-                x = x_row + j * (bw + 2) + rng.uniform(-1.5, 1.5)
-                col = colours[rng.randint(len(colours))]
-                deg = rng.uniform(-4, 4)
-                c.shadow(c.poly(rot_rect(x + bw / 2, y - bh / 2, bw, bh, deg)), 0, 1.5, 1.2, 0.4)
-                c.fill(c.poly(rot_rect(x + bw / 2, y - bh / 2, bw, bh, deg)), col)
-                c.fill(c.poly(rot_rect(x + bw / 2, y - bh + 3, bw - 2, 3.5, deg)), WHITE, 0.35)
-            y -= bh + 2
-    # AD tag and the close hint
-    c.fill(c.rrect(14, 10, 42, 28, 4), GOLD)
-    c.fill(c.text(28, 19.3, "AD", 11), NAVY)
+    c.paint(c.rgrad(240, 110, 260, [(0, CYAN + (60,)), (1, CYAN + (0,))], sy=0.6), c.rect(0, 0, 480, 320))
+    # the close hint
     tw = text_width("tap to close", 12)
     c.fill(c.rrect(458 - tw - 34, 8, 472, 32, 12), NAVY_DEEP, 0.6)
     plain_text(c, 458 - tw - 22 + tw / 2 + 2, 20, "tap to close", 12, WHITE, shadow=0.4)
     c.fill(c.circle(459, 20, 9), WHITE, 0.9)
     c.fill(c.union(c.lines([(455, 16), (463, 24)], 2.2), c.lines([(455, 24), (463, 16)], 2.2)), NAVY)
 
-    size = fit_size("driftblock", 52, 300)
-    gradient_text(c, 240, 92, "driftblock", size, WHITE, CYAN_LIGHT, glow=CYAN, glow_r=6,
+    size = fit_size("PRACTICE ARENA", 40, 380)
+    gradient_text(c, 240, 66, "PRACTICE ARENA", size, WHITE, CYAN_LIGHT, glow=CYAN, glow_r=6,
                   outline=CYAN_DARK, outline_w=1.5)
-    pw = text_width("PRO", 30) + 36
-    c.shadow(c.rrect(240 - pw / 2, 122, 240 + pw / 2, 160, 12), 0, 2, 2, 0.5)
-    c.paint(c.vgrad([(0, tint(GOLD, 0.45)), (1, ORANGE)], 122, 160), c.rrect(240 - pw / 2, 122, 240 + pw / 2, 160, 12))
-    c.fill(c.text(240, 141.5, "PRO", 30), NAVY)
-    plain_text(c, 240, 186, "no ads, more blocks!", 22, WHITE)
-    fine = "drift further with extra levels and block colours"
-    c.fill(c.text(240, 208, fine, fit_size(fine, 11, 250)), CYAN_LIGHT, 0.85)
-    # a make-believe store button
-    cy, _ = button_body(c, 160, 228, 160, 44, 14, GOLD, False)
-    c.fill(c.text(240, cy + 0.5, "GET PRO", 19), NAVY)
+    plain_text(c, 240, 104, "try the four side panels before the level", 15, WHITE)
+    c.fill(c.text(240, 124, "HOW TO on the menu", 12), CYAN_LIGHT, 0.9)
+    # the four controls, each with its panel, key and a game controller's button
+    cells = [
+        (36, 166, "ul", "A", "MOVE LEFT", "D-PAD"),
+        (244, 166, "ur", "D", "MOVE RIGHT", "D-PAD"),
+        (36, 206, "ll", "Q", "JUMP LEFT", "LB"),
+        (244, 206, "lr", "E", "JUMP RIGHT", "RB"),
+    ]
+    for x, y, lit, key, action, pad in cells:
+        c.fill(c.rrect(x, y - 16, x + 200, y + 16, 7), NAVY_LIGHT, 0.5)
+        mini_screen(c, x + 22, y, lit)
+        keycap(c, x + 56, y - 0.5, key)
+        plain_text(c, x + 74, y, action, 11, WHITE, anchor="lm", shadow=0.5)
+        pad_chip(c, x + 195, y, pad)
+    # the tip
+    c.fill(c.rrect(40, 240, 440, 290, 10), NAVY_DEEP, 0.55)
+    c.fill(c.rrect(40, 240, 440, 290, 10, outline=1), CYAN, 0.6)
+    c.fill(c.rrect(52, 249, 88, 263, 7), GOLD)
+    c.fill(c.text(70, 256.3, "TIP", 9), NAVY)
+    tip = "a press is one push: tap again to push again,"
+    c.fill(c.text(96, 256, tip, fit_size(tip, 11, 336), anchor="lm"), WHITE)
+    tip2 = "holding a panel, a key or a button pushes once"
+    c.fill(c.text(96, 276, tip2, fit_size(tip2, 11, 336), anchor="lm"), CYAN_LIGHT, 0.9)
     c.save(os.path.join(out, "adInterstitial.png"), opaque=True)
 
 

@@ -1,6 +1,8 @@
 // The main menu's sound switch, its setting file and its advert handler.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/support/game_harness.h"
 
 namespace drift::testing {
@@ -123,6 +125,29 @@ TEST(AdvertHandler, ShowsTheInterstitialOnceWhenArmed) {
     EXPECT_FALSE(h.game().context().ads.interstitialShown());
     h.frames(30);
     EXPECT_EQ(h.currentScene(), "menu");
+}
+
+// An empty application id in the data folder's settings turns the adverts off: nothing is ever
+// loaded or displayed, and the handler runs as it does after a failed load (an armed
+// interstitial is still asked for, shows nothing, and the flag is cleared).
+TEST(AdvertHandler, AnEmptyApplicationIdLoadsNoAdvertAndRunsTheFailedPath) {
+    const std::string data = freshDir("data");
+    std::ofstream(data + "/adSettings.json") << R"({"applicationId": ""})";
+    GameHarness h(data);
+    h.frames(30);
+    h.game().state().setMostrarInterstitial("si");
+    h.tap(240, 284);  // about, and back to the menu: its advert events arrive there
+    ASSERT_TRUE(h.runUntilScene("about"));
+    h.tap(300, 260);
+    ASSERT_TRUE(h.runUntilScene("menu"));
+    h.frames(30);
+    std::vector<std::string> ops;
+    for (auto& e : h.trace("ad"))
+        ops.push_back(e["op"].get<std::string>() + (e["kind"].is_null() ? "" : " " + e["kind"].get<std::string>()));
+    EXPECT_EQ(ops, (std::vector<std::string>{"init", "init", "show interstitial"}));
+    EXPECT_EQ(h.game().state().mostrarInterstitial(), "no");
+    EXPECT_FALSE(h.game().context().ads.bannerShown());
+    EXPECT_FALSE(h.game().context().ads.interstitialShown());
 }
 
 }  // namespace
