@@ -77,6 +77,7 @@ Status Game::startUp() {
     if (!options_.headless) {
         WindowOptions windowOptions;
         windowOptions.fullscreen = options_.fullscreen;
+        windowOptions.appId = desktopEntryId;
         Result<std::unique_ptr<GameWindow>> window = GameWindow::open("driftblock", assetDir_, fonts_, windowOptions);
         if (!window) return Status::failure("cannot open the window: " + window.error());
         window_ = std::move(*window);

@@ -30,6 +30,10 @@
 
 namespace drift {
 
+/// The id of the game's desktop entry and AppStream metainfo (packaging/<id>.desktop); the window
+/// carries it as its app id, so a desktop shows the window with the entry's name and icon.
+inline constexpr const char* desktopEntryId = "org.driftblock.driftblock";
+
 /// How one run of the game is set up (the command line's options).
 struct GameOptions {
     std::string rootDir;  ///< where assets/ and level/ are

@@ -196,6 +196,8 @@ public:
         // A phone app keeps its screen when it is suspended; so does a fullscreen window that loses
         // the focus (to another window, Alt+Tab), instead of dropping back to a minimised icon.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // This SDL reads the Wayland app id from the environment when its video starts.
+        if (!options.appId.empty()) SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return Status::failure(std::string("cannot start SDL video: ") + SDL_GetError());
         videoStarted_ = true;

@@ -38,6 +38,10 @@ struct FrameContent {
 /// How the window opens.
 struct WindowOptions {
     bool fullscreen = false;  ///< desktop fullscreen from the start
+    /// The id of the program's desktop entry (its file name less ".desktop"). A Wayland compositor
+    /// finds a window's entry, icon and name by the window's app id, which SDL otherwise takes
+    /// from the program's file name; an app id the environment sets already is left as it is.
+    std::string appId;
 };
 
 /// The default window: taller than 3:2, so the letterbox leaves a band below the content area

@@ -111,7 +111,11 @@ for program in "${programs[@]}"; do
   if grep -aqF "$scratch" "$program"; then fail "$program names its build path"; fi
   "${hardening[@]}" "$program" || fail "$program is not hardened"
 done
-desktop-file-validate "$root/usr/share/applications/org.driftblock.driftblock.desktop"
+# SingleMainWindow is a key of the desktop entry format's version 1.5, newer than this release's
+# validator (lintian knows it); everything else the validator says fails the check.
+desktop-file-validate "$root/usr/share/applications/org.driftblock.driftblock.desktop" |
+  grep -v 'contains key "SingleMainWindow" in group "Desktop Entry"' >"$scratch/desktop.log" || true
+[ ! -s "$scratch/desktop.log" ] || { cat "$scratch/desktop.log" >&2; fail "the desktop entry is not valid"; }
 metainfo="$root/usr/share/metainfo/org.driftblock.driftblock.metainfo.xml"
 appstreamcli validate --no-net --pedantic "$metainfo" >"$scratch/appstream.log" || { cat "$scratch/appstream.log" >&2; fail "the metainfo is not valid"; }
 
