@@ -19,6 +19,7 @@
 #include "platform/fonts.h"
 #include "platform/window.h"
 #include "tests/platform/picture_helpers.h"
+#include "tests/support/case_names.h"
 
 namespace drift {
 namespace {
@@ -248,7 +249,11 @@ const TargetKind targetKinds[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Objects, SamePixels,
-                         ::testing::Combine(::testing::ValuesIn(objectCases), ::testing::ValuesIn(targetKinds)));
+                         ::testing::Combine(::testing::ValuesIn(objectCases), ::testing::ValuesIn(targetKinds)),
+                         [](const ::testing::TestParamInfo<std::tuple<ObjectCase, TargetKind>>& info) {
+                             return testing::caseName(std::get<0>(info.param).what) + "_" +
+                                    testing::caseName(std::get<1>(info.param).name);
+                         });
 
 struct ReachCase {
     const char* what;
@@ -296,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReachCase{"far above, as most of a level is", 240, -3700, 390, 100, 0, false, 2, false},
                       ReachCase{"far below and turned", 300, 6300, 300, 75, 225, false, 2, false},
                       ReachCase{"a background hanging from the corner", 0, 0, 480, 320, 0, true, 2, true},
-                      ReachCase{"a background hanging past the right edge", 482, 0, 480, 320, 0, true, 2, false}));
+                      ReachCase{"a background hanging past the right edge", 482, 0, 480, 320, 0, true, 2, false}),
+    [](const ::testing::TestParamInfo<ReachCase>& info) { return testing::caseName(info.param.what); });
 
 TEST_F(ContentPictures, ObjectsOutOfSightAreNotDrawn) {
     const std::optional<std::string> fontPath = Fonts::findBoldFont();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/window.h"
+#include "tests/support/case_names.h"
 
 namespace drift {
 namespace {
@@ -50,14 +51,16 @@ TEST_P(LetterboxSizes, FingerAtTheViewportsCentreIsContentCentre) {
     EXPECT_NEAR(p.y, 160, 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, LetterboxSizes,
-                         ::testing::Values(
-                             // Exactly 3:2: narrowed so that the banner's band fits below.
-                             WindowCase{960, 640, 35, 0, 890, 594, 640.0f / 345, 345},
-                             WindowCase{960, 740, 0, 50, 960, 640, 2.0f, 370},
-                             WindowCase{1000, 500, 152, 0, 696, 464, 500.0f / 345, 345},
-                             WindowCase{480, 345, 0, 0, 480, 320, 1.0f, 345},
-                             WindowCase{300, 600, 0, 200, 300, 200, 0.625f, 960}));
+INSTANTIATE_TEST_SUITE_P(
+    Windows, LetterboxSizes,
+    ::testing::Values(
+        // Exactly 3:2: narrowed so that the banner's band fits below.
+        WindowCase{960, 640, 35, 0, 890, 594, 640.0f / 345, 345}, WindowCase{960, 740, 0, 50, 960, 640, 2.0f, 370},
+        WindowCase{1000, 500, 152, 0, 696, 464, 500.0f / 345, 345}, WindowCase{480, 345, 0, 0, 480, 320, 1.0f, 345},
+        WindowCase{300, 600, 0, 200, 300, 200, 0.625f, 960}),
+    [](const ::testing::TestParamInfo<WindowCase>& info) {
+        return "window" + std::to_string(info.param.windowWidth) + "x" + std::to_string(info.param.windowHeight);
+    });
 
 // In every window shape the content fits whole, keeps its proportions, is centred across, and
 // leaves at least the banner's band free below it.
@@ -111,7 +114,12 @@ INSTANTIATE_TEST_SUITE_P(Points, LetterboxPoints,
                              PointCase{960, 740, 480, 10, 240, -20}, PointCase{960, 740, 480, 730, 240, 340},
                              PointCase{1000, 500, 0, 232, -152.0f * 480 / 696, 160},
                              PointCase{1000, 500, 1000, 500, 848.0f * 480 / 696, 500.0f * 320 / 464},
-                             PointCase{300, 600, 0, 0, 0, -320}, PointCase{300, 600, 300, 600, 480, 640}));
+                             PointCase{300, 600, 0, 0, 0, -320}, PointCase{300, 600, 300, 600, 480, 640}),
+                         [](const ::testing::TestParamInfo<PointCase>& info) {
+                             const PointCase& c = info.param;
+                             return "window" + std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight) +
+                                    "At" + testing::numberName(c.windowX) + "x" + testing::numberName(c.windowY);
+                         });
 
 TEST(Letterbox, DegenerateWindowGivesFiniteMapping) {
     // A minimised window can report a size of zero.

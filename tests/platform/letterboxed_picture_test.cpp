@@ -137,7 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
         // band free below it (content x 152..848, y 0..464; banner y 464..500, x 326..674).
         WindowPictureCase{1000, 500, {60, 250}, {500, 250}, {500, 480}, {250, 480}, black, {297, 145}},
         // Portrait: the banner at the window's bottom, far below the content (y 584..600, x 75..225).
-        WindowPictureCase{300, 600, {150, 100}, {150, 300}, {150, 595}, {30, 595}, black, {62, 262}}));
+        WindowPictureCase{300, 600, {150, 100}, {150, 300}, {150, 595}, {30, 595}, black, {62, 262}}),
+    [](const ::testing::TestParamInfo<WindowPictureCase>& info) {
+        return "window" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 // The banner as the menu places it, on the bottom edge of the visible screen, for one window size;
 // then the window takes other shapes. In none of them may it cover any pixel of the content area,

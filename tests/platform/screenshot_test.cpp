@@ -11,6 +11,7 @@
 #include "runtime/virtual_clock.h"
 #include "platform/window.h"
 #include "tests/platform/picture_helpers.h"
+#include "tests/support/case_names.h"
 
 namespace drift {
 namespace {
@@ -124,7 +125,10 @@ TEST_P(ScreenshotFade, DarknessScalesTheColours) {
 
 INSTANTIATE_TEST_SUITE_P(Darkness, ScreenshotFade,
                          ::testing::Values(FadeCase{0.0f, blue}, FadeCase{0.5f, Rgb{15, 30, 110}},
-                                           FadeCase{0.75f, Rgb{8, 15, 55}}, FadeCase{1.0f, black}));
+                                           FadeCase{0.75f, Rgb{8, 15, 55}}, FadeCase{1.0f, black}),
+                         [](const ::testing::TestParamInfo<FadeCase>& info) {
+                             return "darkness" + testing::numberName(info.param.darkness * 100) + "Percent";
+                         });
 
 TEST_F(Screenshot, BackgroundIsAnchoredAtTheTopLeftAndStretchedOverTheContentArea) {
     view.newBackground("blue.png");
@@ -160,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(Angles, ScreenshotRotation,
                                            RotationCase{90, {240, 200}, {280, 160}},
                                            RotationCase{45, {270, 190}, {270, 130}},
                                            RotationCase{-45, {270, 130}, {270, 190}},
-                                           RotationCase{180, {200, 160}, {240, 120}}));
+                                           RotationCase{180, {200, 160}, {240, 120}}),
+                         [](const ::testing::TestParamInfo<RotationCase>& info) {
+                             return "turned" + testing::numberName(info.param.rotation);
+                         });
 
 struct ObjectCase {
     const char* what;
@@ -179,12 +186,13 @@ TEST_P(ScreenshotObjects, OnlyVisibleImagesAndTextsAreDrawnInInsertionOrder) {
     EXPECT_TRUE(near(picture.at(240, 160), GetParam().expected)) << GetParam().what << ": " << picture.at(240, 160);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScreenshotObjects,
-                         ::testing::Values(ObjectCase{"later object on top", [](DisplayObject&) {}, blue},
-                                           ObjectCase{"hidden", [](DisplayObject& o) { o.visible = false; }, red},
-                                           ObjectCase{"removed", [](DisplayObject& o) { o.removed = true; }, red},
-                                           ObjectCase{"shape", [](DisplayObject& o) { o.kind = ObjectKind::Shape; },
-                                                      red}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScreenshotObjects,
+    ::testing::Values(ObjectCase{"later object on top", [](DisplayObject&) {}, blue},
+                      ObjectCase{"hidden", [](DisplayObject& o) { o.visible = false; }, red},
+                      ObjectCase{"removed", [](DisplayObject& o) { o.removed = true; }, red},
+                      ObjectCase{"shape", [](DisplayObject& o) { o.kind = ObjectKind::Shape; }, red}),
+    [](const ::testing::TestParamInfo<ObjectCase>& info) { return testing::caseName(info.param.what); });
 
 TEST_F(Screenshot, TextIsDrawnCentredInItsColourAtItsMeasuredSize) {
     DisplayObject& label = view.newText("label", "WWWW", 30, Color{1, 0, 0}, 240, 160);

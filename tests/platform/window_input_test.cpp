@@ -10,6 +10,7 @@
 #include "platform/fonts.h"
 #include "platform/window.h"
 #include "tests/platform/dummy_window.h"
+#include "tests/support/case_names.h"
 
 namespace drift {
 namespace {
@@ -171,12 +172,15 @@ TEST_P(WindowKeys, KeyPressTouchesItsPanelOnceUntilReleased) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WindowKeys,
-                         ::testing::Values(KeyCase{SDL_SCANCODE_Q, 22, 240},        // jump left
-                                           KeyCase{SDL_SCANCODE_E, 458, 240},       // jump right
-                                           KeyCase{SDL_SCANCODE_A, 22, 80},         // move left
-                                           KeyCase{SDL_SCANCODE_D, 458, 80},        // move right
-                                           KeyCase{SDL_SCANCODE_LEFT, 22, 80},      // move left
-                                           KeyCase{SDL_SCANCODE_RIGHT, 458, 80}));  // move right
+                         ::testing::Values(KeyCase{SDL_SCANCODE_Q, 22, 240},       // jump left
+                                           KeyCase{SDL_SCANCODE_E, 458, 240},      // jump right
+                                           KeyCase{SDL_SCANCODE_A, 22, 80},        // move left
+                                           KeyCase{SDL_SCANCODE_D, 458, 80},       // move right
+                                           KeyCase{SDL_SCANCODE_LEFT, 22, 80},     // move left
+                                           KeyCase{SDL_SCANCODE_RIGHT, 458, 80}),  // move right
+                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                             return testing::caseName(SDL_GetScancodeName(info.param.key)) + "Key";
+                         });
 
 TEST_F(WindowInput, OtherKeysDoNothing) {
     key(SDL_KEYDOWN, SDL_SCANCODE_W);

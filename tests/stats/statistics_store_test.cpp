@@ -20,6 +20,7 @@
 #include "tests/support/ordinary_user.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_files.h"
+#include "tests/support/case_names.h"
 
 namespace drift {
 
@@ -246,7 +247,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BestAttemptTest,
                                            BestAttemptCase{"5", 3, "3", "4"}, BestAttemptCase{"5", 5, "5", "4"},
                                            BestAttemptCase{"5", 1, "1", "5"}, BestAttemptCase{"0", 1, "1", "5"},
                                            // damaged or missing best attempts count as 0: no completion yet
-                                           BestAttemptCase{"junk", 4, "4", "4"}, BestAttemptCase{"", 2, "2", "4"}));
+                                           BestAttemptCase{"junk", 4, "4", "4"}, BestAttemptCase{"", 2, "2", "4"}),
+                         [](const ::testing::TestParamInfo<BestAttemptCase>& info) {
+                             return "best" + testing::caseName(info.param.bestBefore) + "CompletedAtAttempt" +
+                                    std::to_string(info.param.attemptOfCompletion);
+                         });
 
 TEST_F(StatisticsStoreTest, DeathsRaiseTheBestPercentOnlyWhenBeaten) {
     put(S::BestPercent, "50");
