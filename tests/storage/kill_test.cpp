@@ -73,7 +73,7 @@ Reference referenceRun(const DirState& start, const fs::path& work, const fs::pa
     copyState(start, data);
     const std::string trace = (work / "reference.jsonl").string();
     const auto begin = Clock::now();
-    GameProcess game(gameArgs(data, input, trace), (work / "reference.out").string());
+    ProgramProcess game(DRIFTBLOCK_BINARY, gameArgs(data, input, trace), (work / "reference.out").string());
     const int status = game.wait();
     reference.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -162,7 +162,7 @@ ChainResult runChain(int index, const fs::path& work) {
             std::ofstream(data / ".currentAttempt.txt.999999.tmp") << "stale";
             std::uniform_real_distribution<double> moment(0.0, reference.seconds * 1.1);
             const auto delay = std::chrono::duration<double>(moment(random));
-            GameProcess game(gameArgs(data, input, ""), (work / "killed.out").string());
+            ProgramProcess game(DRIFTBLOCK_BINARY, gameArgs(data, input, ""), (work / "killed.out").string());
             std::this_thread::sleep_for(delay);
             game.kill(SIGKILL);
             const int status = game.wait();

@@ -1,13 +1,6 @@
 #pragma once
-// Helpers of the storage tests: the game run as a separate process, and the data directory as
-// the set of files it holds.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// Helpers of the storage tests: the data directory as the set of files it holds.
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -54,65 +47,5 @@ inline std::string describe(const DirState& state) {
     for (const auto& [name, content] : state) text += name + "=\"" + content + "\" ";
     return text;
 }
-
-/// The game started as a process of its own, headless, with its output going to a file.
-class GameProcess {
-public:
-    /// The SDL drivers are the dummy ones, so that a game with a window runs paced in real time
-    /// with no display.
-    GameProcess(const std::vector<std::string>& args, const std::string& outputFile) {
-        std::vector<std::string> copies = args;
-        std::string binary = DRIFTBLOCK_BINARY;
-        std::vector<char*> argv = {binary.data()};
-        for (std::string& a : copies) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0 && std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0)
-                env.emplace_back(*e);
-        std::vector<char*> envp;
-        envp.reserve(env.size() + 1);
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~GameProcess() {
-        if (pid_ > 0 && !waited_) {
-            ::kill(pid_, SIGKILL);
-            wait();
-        }
-    }
-    bool started() const { return pid_ > 0; }
-    void kill(int signal) {
-        if (pid_ > 0 && !waited_) ::kill(pid_, signal);
-    }
-    /// True while the process has not ended.
-    bool running() {
-        if (pid_ <= 0 || waited_) return false;
-        if (::waitpid(pid_, &status_, WNOHANG) == pid_) waited_ = true;
-        return !waited_;
-    }
-    /// Waits for the process to end; its raw wait status.
-    int wait() {
-        if (pid_ <= 0) return -1;
-        if (!waited_) {
-            while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
-            }
-            waited_ = true;
-        }
-        return status_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool waited_ = false;
-    int status_ = 0;
-};
 
 }  // namespace drift::testing

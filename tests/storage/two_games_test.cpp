@@ -42,7 +42,8 @@ TEST(TwoGames, TheSecondOnOneDataDirectoryIsRefusedAndNothingIsLost) {
 
     // The first game runs in a window (with no display), paced in real time: it shows the menu,
     // saves the sound setting and waits there for a player until it is killed.
-    GameProcess first({"--data-dir", data.string(), "--until", "600000"}, (work / "first.out").string());
+    ProgramProcess first(DRIFTBLOCK_BINARY, {"--data-dir", data.string(), "--until", "600000"},
+                         (work / "first.out").string());
     ASSERT_TRUE(first.started());
     // It holds the directory once a lock of our own on it is refused.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

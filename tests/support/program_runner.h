@@ -1,6 +1,8 @@
 #pragma once
-// Runs the program itself, as a user would, and reads what it leaves behind.
+// Runs the program itself, as a user would, and reads what it leaves behind: the one way the tests
+// start a program.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -24,46 +27,89 @@ struct ProgramResult {
     std::string output;  ///< standard output and error together
 };
 
-/// Runs a program with these arguments (no shell in between) on the dummy SDL drivers, with extra
-/// environment entries ("NAME=value") if given; its output goes to outputFile.
+/// A program started as a process of its own (no shell in between) on the dummy SDL drivers, so
+/// that a game with a window runs, paced in real time, with no display. Extra environment entries
+/// ("NAME=value") replace those of the same name; standard input is /dev/null, and standard output
+/// and error both go to outputFile. A process still running when the object goes is killed.
+class ProgramProcess {
+public:
+    ProgramProcess(std::string binary, const std::vector<std::string>& args, const std::string& outputFile,
+                   const std::vector<std::string>& extraEnv = {}) {
+        std::vector<std::string> given = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+        given.insert(given.end(), extraEnv.begin(), extraEnv.end());
+        auto isGiven = [&given](const char* entry) {
+            for (const std::string& g : given) {
+                const size_t nameEnd = g.find('=') + 1;
+                if (std::strncmp(entry, g.c_str(), nameEnd) == 0) return true;
+            }
+            return false;
+        };
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (!isGiven(*e)) env.emplace_back(*e);
+        env.insert(env.end(), given.begin(), given.end());
+        std::vector<char*> envp, argv;
+        envp.reserve(env.size() + 1);
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> copies = args;
+        argv.reserve(copies.size() + 2);
+        argv.push_back(binary.data());
+        for (std::string& a : copies) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~ProgramProcess() {
+        if (pid_ > 0 && !waited_) {
+            ::kill(pid_, SIGKILL);
+            wait();
+        }
+    }
+    ProgramProcess(const ProgramProcess&) = delete;
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    void kill(int signal) {
+        if (pid_ > 0 && !waited_) ::kill(pid_, signal);
+    }
+    /// True while the process has not ended.
+    bool running() {
+        if (pid_ <= 0 || waited_) return false;
+        if (::waitpid(pid_, &status_, WNOHANG) == pid_) waited_ = true;
+        return !waited_;
+    }
+    /// Waits for the process to end; its raw wait status (-1 when it never started).
+    int wait() {
+        if (pid_ <= 0) return -1;
+        if (!waited_) {
+            while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+            }
+            waited_ = true;
+        }
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool waited_ = false;
+    int status_ = 0;
+};
+
+/// Runs a program to its end as ProgramProcess starts it; its exit status and what it printed.
 inline ProgramResult runCommand(std::string binary, const std::vector<std::string>& args, const std::string& outputFile,
                                 const std::vector<std::string>& extraEnv = {}) {
-    std::vector<std::string> given = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    given.insert(given.end(), extraEnv.begin(), extraEnv.end());
-    // An entry given here replaces the one of the same name in this process's environment.
-    auto isGiven = [&given](const char* entry) {
-        for (const std::string& g : given) {
-            const size_t nameEnd = g.find('=') + 1;
-            if (std::strncmp(entry, g.c_str(), nameEnd) == 0) return true;
-        }
-        return false;
-    };
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (!isGiven(*e)) env.emplace_back(*e);
-    env.insert(env.end(), given.begin(), given.end());
-    std::vector<char*> envp, argv;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    ProgramProcess process(std::move(binary), args, outputFile, extraEnv);
     ProgramResult result;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return result;
-    int status = 0;
-    pid_t waited;
-    while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-    }
-    result.status = waited == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (!process.started()) return result;
+    const int status = process.wait();
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(outputFile);
     std::stringstream text;
     text << in.rdbuf();
