@@ -14,7 +14,7 @@
 #include "level/layout_checker.h"
 #include "level/layout_loader.h"
 #include "level/trigger_table.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/test_files.h"
 
 namespace drift {
 namespace {
@@ -53,9 +53,7 @@ bool anyContains(const std::vector<std::string>& messages, const std::vector<std
 }
 
 std::filesystem::path tempFolder() {
-    std::filesystem::path folder = drift::testing::scratchRoot() / "layout_test";
-    std::filesystem::create_directories(folder);
-    return folder;
+    return drift::testing::freshDir();
 }
 
 std::string writeTemp(const std::string& fileName, const std::string& content) {

@@ -154,7 +154,7 @@ long differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
 class ContentPictures : public ::testing::Test {
 protected:
     void SetUp() override {
-        assetDir = testing::freshPictureDir("assets");
+        assetDir = testing::freshDir("assets");
         writeEdgedPicture(assetDir + "/edged.png");
         writeOpaquePicture(assetDir + "/opaque.png", 30, 10);
         writeOpaquePicture(assetDir + "/backdrop.png", 16, 16);

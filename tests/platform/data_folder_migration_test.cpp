@@ -8,14 +8,13 @@
 #include <string>
 
 #include "platform/data_folder_migration.h"
-#include "tests/support/scratch_dir.h"
 #include "tests/support/test_files.h"
 
 namespace drift {
 namespace {
 
 namespace fs = std::filesystem;
-using drift::testing::freshTestDir;
+using drift::testing::freshDir;
 using Files = std::map<std::string, std::string>;
 
 void put(const fs::path& dir, const Files& files) {
@@ -61,7 +60,7 @@ TEST(DataFolderMove, MovesOnlyWhenTheDataFolderHoldsNothingOfItsOwn) {
     };
     int i = 0;
     for (const Case& c : cases) {
-        const fs::path dir = freshTestDir(std::to_string(i++));
+        const fs::path dir = freshDir(std::to_string(i++));
         put(dir, c.before);
         if (c.oldFolder) put(dir / doubledFolderName, oldStatistics);
         const DataFolderMove move = moveDoubledDataFolder(dir.string());
@@ -83,7 +82,7 @@ struct Interrupted {};
 TEST(DataFolderMove, AnInterruptedMoveLosesNothingAndTheNextStartFinishesIt) {
     const int steps = 1 + static_cast<int>(oldStatistics.size()) + 1;
     for (int stopAfter = 1; stopAfter <= steps; ++stopAfter) {
-        const fs::path dir = freshTestDir(std::to_string(stopAfter));
+        const fs::path dir = freshDir(std::to_string(stopAfter));
         const fs::path old = dir / doubledFolderName;
         put(old, oldStatistics);
         int done = 0;
@@ -109,7 +108,7 @@ TEST(DataFolderMove, AnInterruptedMoveLosesNothingAndTheNextStartFinishesIt) {
 }
 
 TEST(DataFolderMove, ANameInBothFoldersKeepsBothCopies) {
-    const fs::path dir = freshTestDir();
+    const fs::path dir = freshDir();
     const fs::path old = dir / doubledFolderName;
     put(old, oldStatistics);
     // A move under way (its marker written) finds a file of the same name already moved.

@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(fontPath.has_value());
         const Status opened = fonts.open(*fontPath);
         ASSERT_TRUE(opened) << opened.error();
-        assetDir = testing::freshPictureDir("assets");
+        assetDir = testing::freshDir("assets");
         testing::writeSolidPng(assetDir + "/blue.png", 8, 8, blue);
         testing::writeSolidPng(assetDir + "/green.png", 8, 8, green);
         testing::writeSolidPng(assetDir + "/adBanner.png", 24, 4, bannerColour);

@@ -51,7 +51,7 @@ protected:
         Result<std::unique_ptr<AudioBackend>> made = makeMixerAudio();
         ASSERT_TRUE(made) << made.error();
         audio = std::move(*made);
-        dir = testing::freshPictureDir("sounds");
+        dir = testing::freshDir("sounds");
         writeToneWav(dir + "/tone.wav");
         writeToneWav(dir + "/long.wav", 100);
         std::ofstream(dir + "/damaged.ogg", std::ios::binary) << "OggS but nothing after it";
@@ -148,7 +148,7 @@ TEST_F(MixerAudio, PlayingAnInvalidHandleIsHarmless) {
 // Through SDL's disk audio driver, which writes what the mixer makes into a file: five loud
 // sounds at once and the music under them stay under full scale.
 TEST(MixerAudioOnDisk, ManySoundsAtOnceNeverClip) {
-    const std::string dir = testing::freshPictureDir("disk");
+    const std::string dir = testing::freshDir("disk");
     const std::string output = dir + "/mix.raw";
     writeToneWav(dir + "/tone.wav", 10);  // 8000 of 32768: about a quarter of full scale
     {

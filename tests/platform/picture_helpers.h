@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/scratch_dir.h"
+#include "tests/support/test_files.h"
 
 namespace drift::testing {
 
@@ -19,20 +19,6 @@ struct Rgb {
 
 inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-/// A fresh, empty directory under the test's temporary directory.
-inline std::string freshPictureDir(const std::string& label) {
-    static int counter = 0;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info ? info->test_suite_name() : "suite") + "_" + (info ? info->name() : "test") +
-                       "_" + label + "_" + std::to_string(counter++);
-    for (char& c : name)
-        if (c == '/') c = '_';
-    const std::filesystem::path dir = drift::testing::scratchRoot() / "pictures" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
 }
 
 /// Writes a width x height PNG of one opaque colour.

@@ -25,7 +25,6 @@
 #include "platform/save_writer.h"
 #include "runtime/trace.h"
 #include "runtime/virtual_clock.h"
-#include "tests/support/scratch_dir.h"
 #include "tests/support/test_files.h"
 
 namespace drift {
@@ -33,7 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using drift::testing::fileText;
-using drift::testing::freshTestDir;
+using drift::testing::freshDir;
 
 // A disk that writes only when the test lets it, and tells what it was given, in order.
 class GatedDisk {
@@ -70,7 +69,7 @@ private:
 };
 
 TEST(SaveWriter, TracesAtOnceAndReadsTheNewestValueWhileItIsStillOnItsWay) {
-    const fs::path dir = freshTestDir();
+    const fs::path dir = freshDir();
     VirtualClock clock;
     Trace trace(clock);
     ASSERT_TRUE(trace.open((dir / "trace.jsonl").string()));
@@ -117,7 +116,7 @@ TEST(SaveWriter, TracesAtOnceAndReadsTheNewestValueWhileItIsStillOnItsWay) {
 }
 
 TEST(SaveWriter, QuittingWaitsUntilEveryWriteIsOnDisk) {
-    const fs::path dir = freshTestDir();
+    const fs::path dir = freshDir();
     Documents documents(dir.string(), nullptr);
     {
         // A slow disk: every write takes 20 ms.
@@ -139,7 +138,7 @@ TEST(SaveWriter, QuittingWaitsUntilEveryWriteIsOnDisk) {
 }
 
 TEST(SaveWriter, AWriteTheDiskRefusesIsSaidAndTheGamePlaysOn) {
-    const fs::path dir = freshTestDir();
+    const fs::path dir = freshDir();
     std::ofstream(dir / "plain") << "a regular file where a directory should be";
     Documents documents((dir / "plain" / "docs").string(), nullptr);
     std::vector<std::string> warnings;
@@ -156,7 +155,7 @@ TEST(SaveWriter, AWriteTheDiskRefusesIsSaidAndTheGamePlaysOn) {
 }
 
 TEST(SaveWriter, AKillAtAnyMomentLeavesTheOldOrTheNewValue) {
-    const fs::path dir = freshTestDir();
+    const fs::path dir = freshDir();
     for (int round = 0; round < 20; ++round) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);

@@ -34,8 +34,8 @@ protected:
         const Status opened = fonts.open(*fontPath);
         ASSERT_TRUE(opened) << opened.error();
 
-        assetDir = testing::freshPictureDir("assets");
-        outDir = testing::freshPictureDir("out");
+        assetDir = testing::freshDir("assets");
+        outDir = testing::freshDir("out");
         const std::filesystem::path greenBlock = std::filesystem::path(DRIFTBLOCK_SOURCE_DIR) / "assets/greenBlock.png";
         if (std::filesystem::exists(greenBlock)) std::filesystem::copy_file(greenBlock, assetDir + "/greenBlock.png");
         else testing::writeSolidPng(assetDir + "/greenBlock.png", 20, 20, Rgb{40, 200, 60});

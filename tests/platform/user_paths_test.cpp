@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "platform/user_paths.h"
-#include "tests/support/scratch_dir.h"
 #include "tests/support/test_files.h"
 
 namespace drift {
 namespace {
 
 namespace fs = std::filesystem;
-using drift::testing::freshTestDir;
+using drift::testing::freshDir;
 
 void makeGameFiles(const fs::path& root) {
     fs::create_directories(root / "assets");
@@ -23,7 +22,7 @@ void makeGameFiles(const fs::path& root) {
 }
 
 TEST(GameRoot, IsFoundNextToTheProgramThenInItsShareFoldersThenInTheNamedSourceFolder) {
-    const fs::path top = freshTestDir();
+    const fs::path top = freshDir();
     const fs::path bin = top / "prefix" / "bin";
     const fs::path share = top / "prefix" / "share" / "driftblock";
     const fs::path games = top / "prefix" / "share" / "games" / "driftblock";
@@ -51,7 +50,7 @@ TEST(GameRoot, IsFoundNextToTheProgramThenInItsShareFoldersThenInTheNamedSourceF
 }
 
 TEST(GameRoot, NothingFoundNamesEveryPlaceLookedAt) {
-    const fs::path top = freshTestDir();
+    const fs::path top = freshDir();
     const fs::path bin = top / "bin";
     fs::create_directories(bin);
     // A folder with assets but no level is not the game's.
@@ -63,7 +62,7 @@ TEST(GameRoot, NothingFoundNamesEveryPlaceLookedAt) {
 }
 
 TEST(GameRoot, TheOverrideIsTakenAsItIs) {
-    const fs::path top = freshTestDir();
+    const fs::path top = freshDir();
     makeGameFiles(top / "bin");
     EXPECT_EQ(findGameRoot("/nowhere/at/all", (top / "bin").string()).dir, "/nowhere/at/all");
 }

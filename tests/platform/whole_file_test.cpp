@@ -8,18 +8,17 @@
 #include <string>
 
 #include "platform/whole_file.h"
-#include "tests/support/scratch_dir.h"
 #include "tests/support/test_files.h"
 
 namespace drift {
 namespace {
 
 namespace fs = std::filesystem;
-using drift::testing::freshTestDir;
+using drift::testing::freshDir;
 using drift::testing::putFile;
 
 TEST(WholeFile, ReadsARegularFileWholeAndTellsMissingFromFailed) {
-    const fs::path dir = freshTestDir();
+    const fs::path dir = freshDir();
     putFile(dir / "a.json", std::string("{\"x\": 1}\n\0tail", 14));
     WholeFile got = readWholeFile((dir / "a.json").string(), 100);
     EXPECT_EQ(got.status, WholeFile::Status::Read);
@@ -37,7 +36,7 @@ struct NotAFileCase {
 };
 
 TEST(WholeFile, FailsAtOnceOnWhatIsNotARegularFile) {
-    const fs::path dir = freshTestDir();
+    const fs::path dir = freshDir();
     fs::create_directory(dir / "folder.json");
     ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
     const NotAFileCase cases[] = {
@@ -56,7 +55,7 @@ TEST(WholeFile, FailsAtOnceOnWhatIsNotARegularFile) {
 }
 
 TEST(WholeFile, AFileOverTheCapFailsOrIsCutAsAsked) {
-    const fs::path dir = freshTestDir();
+    const fs::path dir = freshDir();
     putFile(dir / "big.txt", std::string(1001, '7'));
     putFile(dir / "exact.txt", std::string(1000, '7'));
     const WholeFile refused = readWholeFile((dir / "big.txt").string(), 1000);

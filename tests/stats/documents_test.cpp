@@ -22,7 +22,6 @@
 #include "runtime/virtual_clock.h"
 #include "stats/leading_number.h"
 #include "tests/support/ordinary_user.h"
-#include "tests/support/scratch_dir.h"
 #include "tests/support/test_files.h"
 
 namespace drift {
@@ -37,7 +36,7 @@ std::optional<double> numberIn(const Documents& documents, const std::string& fi
 
 namespace fs = std::filesystem;
 using drift::testing::fileText;
-using drift::testing::freshTestDir;
+using drift::testing::freshDir;
 using drift::testing::putFile;
 
 std::vector<std::string> namesIn(const fs::path& dir) {
@@ -102,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class DocumentsTest : public ::testing::Test {
 protected:
-    fs::path dir = freshTestDir();
+    fs::path dir = freshDir();
 };
 
 TEST_F(DocumentsTest, MissingFileReadsAsNothing) {

@@ -18,7 +18,6 @@
 #include "stats/statistics_files.h"
 #include "stats/statistics_store.h"
 #include "tests/support/ordinary_user.h"
-#include "tests/support/scratch_dir.h"
 #include "tests/support/test_files.h"
 #include "tests/support/case_names.h"
 
@@ -32,7 +31,7 @@ static void PrintTo(PlayMode mode, std::ostream* out) {
 namespace {
 
 namespace fs = std::filesystem;
-using drift::testing::freshTestDir;
+using drift::testing::freshDir;
 using S = Statistic;
 
 const char* modeName(PlayMode mode) {
@@ -88,7 +87,7 @@ protected:
         store.leaveLevel();
     }
 
-    fs::path dir = freshTestDir();
+    fs::path dir = freshDir();
     Documents documents{dir.string(), nullptr};
     PlayMode mode;
     AttemptValues attempt;
@@ -481,7 +480,7 @@ TEST(StatisticsStoreDamageTest, ADamagedBestPercentCountsAsItsNumberOrIsReplaced
         {"noNumberGetsItsZero", std::string("\0\0", 2), 0, "0"},
     };
     for (const Case& c : cases) {
-        const fs::path dir = freshTestDir();
+        const fs::path dir = freshDir();
         std::ofstream(dir / "bestPercent.txt", std::ios::binary) << c.bestBefore;
         Documents documents(dir.string(), nullptr);
         AttemptValues attempt;

@@ -16,22 +16,9 @@
 #include "app/game.h"
 #include "scene/routes.h"
 #include "tests/support/program_runner.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/test_files.h"
 
 namespace drift::testing {
-
-inline std::string freshDir(const std::string& label) {
-    static int counter = 0;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info ? info->test_suite_name() : "suite") + "_" + (info ? info->name() : "test") +
-                       "_" + label + "_" + std::to_string(counter++);
-    for (char& c : name)
-        if (c == '/') c = '_';
-    const std::filesystem::path dir = scratchRoot() / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
 
 /// The route whose scene the trace names so; a test that names no route fails.
 inline Route routeNamed(const std::string& name) {

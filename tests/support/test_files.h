@@ -13,17 +13,19 @@
 
 namespace drift::testing {
 
-/// An empty directory named after the running test (and the label, if any), under the test
-/// process's own scratch root.
-inline std::filesystem::path freshTestDir(const std::string& label = "") {
+/// A fresh, empty directory for the running test, under the test process's own scratch root:
+/// named after the test and the label, and a new one at every call.
+inline std::string freshDir(const std::string& label = "") {
+    static int counter = 0;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name() + label;
+    std::string name = std::string(info ? info->test_suite_name() : "suite") + "_" + (info ? info->name() : "test") +
+                       "_" + label + "_" + std::to_string(counter++);
     for (char& c : name)
         if (c == '/') c = '_';
-    std::filesystem::path dir = scratchRoot() / name;
+    const std::filesystem::path dir = scratchRoot() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    return dir;
+    return dir.string();
 }
 
 /// Replaces the file's whole content with the text.
