@@ -25,13 +25,7 @@ class InstalledTree : public ::testing::Test {
 protected:
     void SetUp() override {
         top_ = freshDir("tree");
-        const fs::path prefix = top_ / "usr";
-        fs::create_directories(prefix / "bin");
-        fs::copy_file(DRIFTBLOCK_BINARY, prefix / "bin" / "driftblock");
-        const fs::path share = prefix / "share" / "driftblock";
-        fs::create_directories(share / "level");
-        fs::copy(fs::path(DRIFTBLOCK_SOURCE_DIR) / "assets", share / "assets", fs::copy_options::recursive);
-        fs::copy_file(fs::path(DRIFTBLOCK_SOURCE_DIR) / "level" / "level1.json", share / "level" / "level1.json");
+        installGameCopy(top_ / "usr");
         std::ofstream(top_ / "play.input") << "# PLAY, then the block falls into the bottom wall\n500 tap 100 174\n";
     }
 

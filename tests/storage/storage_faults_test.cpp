@@ -138,7 +138,10 @@ TEST(StorageFaults, ADataDirectoryThatIsAFileIsSaidOncePerFileAndTheGamePlaysOn)
 
 TEST(StorageFaults, AnUnreadableSoundSettingIsKeptAsItIs) {
     const fs::path dir = freshDir("sound");
-    asOrdinaryUser(dir, [&dir] {
+    // The child runs a copy of the game inside the test's folder: it may not be able to reach the
+    // build folder itself.
+    const fs::path game = installGameCopy(dir / "game");
+    asOrdinaryUser(dir, [&dir, &game] {
         const fs::path data = dir / "data";
         fs::create_directories(data);
         std::ofstream(data / "savedSound.txt") << "1";
@@ -146,9 +149,10 @@ TEST(StorageFaults, AnUnreadableSoundSettingIsKeptAsItIs) {
         std::ofstream(data / "touches.input") << "0 tap 100 174\n";
         fs::permissions(data / "savedSound.txt", fs::perms::none);
         fs::permissions(data / "totalAttempt.txt", fs::perms::none);
-        const ProgramResult run = runProgram({"--headless", "--data-dir", data.string(), "--input",
+        const ProgramResult run = runCommand(game.string(),
+                                             {"--headless", "--data-dir", data.string(), "--input",
                                               (data / "touches.input").string(), "--until", "7000"},
-                                             (dir / "out.txt").string());
+                                             (dir / "out.txt").string(), {"DRIFTBLOCK_ROOT="});
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(countOf(run.output, "cannot read " + (data / "savedSound.txt").string()), 1) << run.output;
         EXPECT_EQ(countOf(run.output, "cannot read " + (data / "totalAttempt.txt").string()), 1) << run.output;

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -115,6 +116,30 @@ inline ProgramResult runCommand(std::string binary, const std::vector<std::strin
     text << in.rdbuf();
     result.output = text.str();
     return result;
+}
+
+/// A copy of the game laid out as it installs, under prefix: the program in bin/, its pictures,
+/// sounds and level in share/driftblock/. A run of the copy reaches nothing in the build or the
+/// source folder, so it works for a child that has given up root even when the clone sits where
+/// an ordinary user cannot enter (under /root, or in a private temporary folder). Returns the
+/// program's path.
+inline std::filesystem::path installGameCopy(const std::filesystem::path& prefix) {
+    namespace fs = std::filesystem;
+    fs::create_directories(prefix / "bin");
+    fs::copy_file(DRIFTBLOCK_BINARY, prefix / "bin" / "driftblock", fs::copy_options::overwrite_existing);
+    const fs::path share = prefix / "share" / "driftblock";
+    const fs::path source = DRIFTBLOCK_SOURCE_DIR;
+    fs::create_directories(share);
+    fs::copy(source / "assets", share / "assets", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // The level's data, not the code that sits beside it.
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source / "level")) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || extension == ".cpp" || extension == ".h") continue;
+        const fs::path target = share / "level" / fs::relative(entry.path(), source / "level");
+        fs::create_directories(target.parent_path());
+        fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+    }
+    return prefix / "bin" / "driftblock";
 }
 
 /// Runs the game binary.
