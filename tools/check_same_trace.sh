@@ -3,7 +3,8 @@
 # (build/, made by ./test.sh before this runs), a Clang build (build-clang/ when it holds a
 # Clang-built program, otherwise a lean one made here in build-replay-clang/) and the WebAssembly
 # build under Node (build-web/, made by ./web.sh; a no-op when it is up to date), and checks that
-# each finishes the level and that all traces are byte-identical. Then runs the sine and cosine
+# each finishes the level, that its trace follows the trace format (build/driftblock-trace-check,
+# the test suites' checker) and that all traces are byte-identical. Then runs the sine and cosine
 # tests in WebAssembly (the same sweep hash as the desktop's), and has the page in headless
 # chromium record a short run that the GCC build must replay to the page's own trace.
 #   tools/check_same_trace.sh
@@ -18,6 +19,7 @@ fail() {
 }
 
 [ -x build/driftblock ] || fail "no GCC build in build/ (./test.sh builds it first)"
+[ -x build/driftblock-trace-check ] || fail "no trace checker in build/ (a build with -DBUILD_TESTING=ON makes it)"
 builds=("gcc:build/driftblock")
 
 compiler_of() { sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$1/CMakeCache.txt" 2>/dev/null; }
@@ -48,6 +50,7 @@ for replay in normal blind; do
         "$program" --headless --input "$script" --trace "$trace" --data-dir "$data" --until "$until_ms" \
             >"$scratch/$replay-$name.out" 2>&1 || fail "$replay: the $name build failed: $(cat "$scratch/$replay-$name.out")"
         grep -q '"ev":"finish"' "$trace" || fail "$replay: the $name build does not finish the level"
+        build/driftblock-trace-check "$trace" || fail "$replay: the $name build's trace breaks the trace format"
         if [ -z "$first" ]; then
             first="$name"
         elif ! cmp -s "$scratch/$replay-$first.jsonl" "$trace"; then
@@ -58,7 +61,7 @@ for replay in normal blind; do
     echo "check_same_trace: $replay: $(wc -l <"$scratch/$replay-$first.jsonl") trace lines, identical in ${builds[*]%%:*}"
 done
 
-node --no-experimental-fetch build-web/test_det_math.js --gtest_color=no >"$scratch/det_math.log" 2>&1 ||
+node --no-experimental-fetch build-web/test_platform.js --gtest_filter='DetMath.*' --gtest_color=no >"$scratch/det_math.log" 2>&1 ||
     { cat "$scratch/det_math.log"; fail "the sine and cosine tests fail in WebAssembly"; }
 echo "check_same_trace: sine and cosine in WebAssembly: $(grep -E '^\[  PASSED  \]' "$scratch/det_math.log")"
 

@@ -11,7 +11,8 @@
 #   driftblock-node  the same game for Node, reading and writing the real disk (NODERAWFS);
 #                    build/driftblock-node runs it with the desktop's command line
 #   test_stats       the statistics tests, run under Node
-#   test_det_math    the project's sine and cosine: the same bits as on the desktop, used by Box2D
+#   test_platform    the documents files and the project's sine and cosine (the same bits as on the
+#                    desktop, used by Box2D), run under Node
 
 set(DRIFTBLOCK_WEB_LIBS "" CACHE PATH "folder of the web libraries (web/build_libs.sh prints it)")
 if(NOT EXISTS "${DRIFTBLOCK_WEB_LIBS}/lib/libSDL2.a")
@@ -43,6 +44,10 @@ target_link_libraries(driftcore PUBLIC driftweblibs)
 set(web_link_common
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
   "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl_library_functions.txt")
+# A program for Node, reading and writing the real disk, that ends when main returns.
+set(web_link_node ${web_link_common}
+  "SHELL:-s ENVIRONMENT=node" "SHELL:-s NODERAWFS=1" "SHELL:-s EXIT_RUNTIME=1"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/node_environment.js")
 
 # The page's data: the game's files as the desktop has them, but the two background music files
 # re-encoded smaller within their own formats, and the font cut down to the characters the game
@@ -77,9 +82,7 @@ add_custom_command(TARGET driftblock POST_BUILD
 
 add_executable(driftblock-node ${PROJECT_SOURCE_DIR}/program/main.cpp)
 target_link_libraries(driftblock-node PRIVATE driftcore)
-target_link_options(driftblock-node PRIVATE ${web_link_common}
-  "SHELL:-s ENVIRONMENT=node" "SHELL:-s NODERAWFS=1" "SHELL:-s EXIT_RUNTIME=1"
-  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/node_environment.js")
+target_link_options(driftblock-node PRIVATE ${web_link_node})
 set_property(TARGET driftblock-node APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/node_environment.js)
 # Runs it as the desktop program runs: build/driftblock-node --headless --input FILE --trace -.
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/driftblock-node CONTENT "#!/bin/sh
@@ -89,15 +92,24 @@ DRIFTBLOCK_ROOT=\"\${DRIFTBLOCK_ROOT:-${PROJECT_SOURCE_DIR}}\" exec node --no-ex
 " FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 if(BUILD_TESTING)
-  file(GLOB stats_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/stats/*.cpp)
-  add_executable(test_stats ${stats_tests})
-  target_link_libraries(test_stats PRIVATE driftcore ${web_lib}/libgtest_main.a ${web_lib}/libgtest.a)
-  target_compile_definitions(test_stats PRIVATE DRIFTBLOCK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  target_link_options(test_stats PRIVATE ${web_link_common}
-    "SHELL:-s ENVIRONMENT=node" "SHELL:-s NODERAWFS=1" "SHELL:-s EXIT_RUNTIME=1"
-    "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/node_environment.js")
+  # As on the desktop, one test program a tests/ folder, test_FOLDER; here with the files of the
+  # folder whose code the web build has (no window, no sound, no processes of the game's own).
+  function(driftblock_web_tests folder)
+    list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/tests/${folder}/)
+    add_executable(test_${folder} ${ARGN})
+    target_link_libraries(test_${folder} PRIVATE driftcore ${web_lib}/libgtest_main.a ${web_lib}/libgtest.a)
+    target_compile_definitions(test_${folder} PRIVATE DRIFTBLOCK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    target_link_options(test_${folder} PRIVATE ${web_link_node})
+    set_property(TARGET test_${folder} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/node_environment.js)
+  endfunction()
 
-  add_executable(test_det_math ${PROJECT_SOURCE_DIR}/tests/platform/det_math_test.cpp)
-  target_link_libraries(test_det_math PRIVATE driftcore ${web_lib}/libgtest_main.a ${web_lib}/libgtest.a)
-  target_link_options(test_det_math PRIVATE ${web_link_common} "SHELL:-s ENVIRONMENT=node" "SHELL:-s EXIT_RUNTIME=1")
+  file(GLOB stats_tests CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/tests/stats ${PROJECT_SOURCE_DIR}/tests/stats/*.cpp)
+  driftblock_web_tests(stats ${stats_tests})
+  driftblock_web_tests(platform documents_test.cpp det_math_test.cpp)
+
+  # The test suites' trace checker, for the traces of the runs under Node.
+  add_executable(driftblock-trace-check ${PROJECT_SOURCE_DIR}/tools/trace_check.cpp)
+  target_include_directories(driftblock-trace-check PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(driftblock-trace-check PRIVATE driftweblibs)
+  target_link_options(driftblock-trace-check PRIVATE ${web_link_node})
 endif()
