@@ -1,11 +1,13 @@
 #include "app/game.h"
 
+#include <optional>
 #include <string>
 
 #include "app/asset_manifest.h"
 #include "app/resume_notice.h"
 #include "app/scene_table.h"
 #include "level/layout_loader.h"
+#include "level/player_controls.h"
 #include "platform/data_folder_migration.h"
 #include "platform/frame_loop.h"
 #include "platform/threads.h"
@@ -17,6 +19,20 @@ namespace drift {
 namespace {
 const char* phaseName(TouchPhase phase) {
     return phase == TouchPhase::Began ? "began" : phase == TouchPhase::Moved ? "moved" : "ended";
+}
+
+// The control of the side panels that a play action of the window stands for; none for the back
+// button and fullscreen.
+std::optional<Control> controlOf(Action action) {
+    switch (action) {
+        case Action::JumpLeft: return Control::JumpLeft;
+        case Action::JumpRight: return Control::JumpRight;
+        case Action::MoveLeft: return Control::MoveLeft;
+        case Action::MoveRight: return Control::MoveRight;
+        case Action::Back:
+        case Action::Fullscreen: return std::nullopt;
+    }
+    return std::nullopt;
 }
 }  // namespace
 
@@ -180,14 +196,22 @@ bool Game::panelKeysActive() const {
 void Game::input(const InputEvent& event) {
     switch (event.kind) {
         case InputEvent::Kind::Finger: pointer(event.phase, event.x, event.y); break;
-        case InputEvent::Kind::PanelKey:
-            // A key stands in for a finger only where the panels are the controls, and while the
-            // game stands still (the key that resumes a level only resumes it).
-            if (panelKeysActive() || suspended()) pointer(event.phase, event.x, event.y);
-            break;
-        case InputEvent::Kind::Back: back(); break;
+        case InputEvent::Kind::Action: action(event.action, event.phase); break;
         case InputEvent::Kind::Suspend: suspend(); break;
         case InputEvent::Kind::Resume: windowResumed(); break;
+    }
+}
+
+void Game::action(Action action, TouchPhase phase) {
+    if (action == Action::Back) {
+        back();
+    } else if (action == Action::Fullscreen) {
+        if (window_) window_->setFullscreen(!window_->fullscreen());
+    } else if (const std::optional<Control> control = controlOf(action)) {
+        // A play action is a finger on its control's panel, only where the panels are the controls,
+        // and while the game stands still (the key that resumes a level only resumes it).
+        const PanelPoint point = panelPoint(*control);
+        if (panelKeysActive() || suspended()) pointer(phase, point.x, point.y);
     }
 }
 
@@ -218,8 +242,11 @@ bool Game::showStill(const View& view, int waitMs) {
     if (!window_) return !quitRequested_;
     std::vector<InputEvent> events;
     if (!window_->poll(events)) quitRequested_ = true;
-    for (const InputEvent& e : events)
-        if (e.kind == InputEvent::Kind::Back) quitRequested_ = true;
+    for (const InputEvent& e : events) {
+        if (e.kind != InputEvent::Kind::Action) continue;
+        if (e.action == Action::Back) quitRequested_ = true;
+        if (e.action == Action::Fullscreen) window_->setFullscreen(!window_->fullscreen());
+    }
     FrameContent content;
     content.view = &view;
     window_->present(content);
@@ -294,7 +321,7 @@ void Game::takeWindowInput() {
     if (!window_) return;
     // The window learns where keys act before it turns key presses into events; the events are
     // checked again as they are taken, since one of them can change the scene.
-    window_->setArenaInPlay(panelKeysActive());
+    window_->setPlayActionsActive(panelKeysActive());
     std::vector<InputEvent> events;
     if (!window_->poll(events)) quitRequested_ = true;
     for (const InputEvent& e : events) input(e);

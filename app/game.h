@@ -72,10 +72,10 @@ public:
     void frame();
     /// Delivers one finger event now, as the touch input of the device would.
     void touch(TouchPhase phase, float x, float y);
-    /// Takes one event from the window now: a finger; a panel key (a finger on its side panel,
-    /// only in the scenes whose panels are the controls; elsewhere it does nothing); the back
+    /// Takes one event from the window now: a finger; a play action (a finger on its control's side
+    /// panel, only in the scenes whose panels are the controls; elsewhere it does nothing); the back
     /// button (back to the menu, with the fade of the screen's own way there; on the menu it
-    /// quits); or the window being suspended or resumed.
+    /// quits); fullscreen on or off; or the window being suspended or resumed.
     void input(const InputEvent& event);
     /// True when the panel keys act in the scene shown now.
     bool panelKeysActive() const;
@@ -110,6 +110,7 @@ public:
 private:
     void deliverDueScript();
     void takeWindowInput();
+    void action(Action action, TouchPhase phase);
     void pointer(TouchPhase phase, float x, float y);
     void back();
     void suspend();

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "app/game.h"
+#include "level/player_controls.h"
 #include "platform/det_math.h"
 #include "platform/parse_error.h"
 
@@ -27,13 +28,15 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Touches and the pilot
 
-// The four side panels, touched where a thumb would: a jump on a lower panel, a move on an upper.
-enum Action : uint8_t { JumpLeft, JumpRight, MoveLeft, MoveRight, actionCount };
-
 struct Point {
     float x, y;
 };
-constexpr Point panelPoint[actionCount] = {{22, 240}, {458, 240}, {22, 80}, {458, 80}};
+
+// A side panel, touched where a key would touch it.
+Point panelTouch(Control control) {
+    const PanelPoint point = panelPoint(control);
+    return {point.x, point.y};
+}
 
 // What the block is steered to do for a while: hover about a point of the arena, or rest where it
 // is and touch nothing.
@@ -53,7 +56,7 @@ constexpr float framesPerSecond = 30;
 // anywhere, away from platforms that would carry it into a spike wall.
 class Pilot {
 public:
-    std::optional<Action> steer(const Intent& intent, float x, float y, Vec2 velocity, int64_t frame) {
+    std::optional<Control> steer(const Intent& intent, float x, float y, Vec2 velocity, int64_t frame) {
         const float speedBefore = fallingSpeed_;
         fallingSpeed_ = velocity.y;
         if (intent.rest) return std::nullopt;
@@ -62,7 +65,7 @@ public:
         if (low && frame - lastJump_ >= 2) {
             lastJump_ = frame;
             const bool right = std::fabs(velocity.x + jumpDrift - wanted) < std::fabs(velocity.x - jumpDrift - wanted);
-            return right ? JumpRight : JumpLeft;
+            return right ? Control::JumpRight : Control::JumpLeft;
         }
         // A block in free fall gains a full frame of gravity each frame; one that gains much less
         // stands on something.
@@ -71,7 +74,7 @@ public:
         const bool astray = std::fabs(velocity.x - wanted) > 170 || (carried && std::fabs(intent.x - x) > 20);
         if (astray && frame - lastMove_ >= 3) {
             lastMove_ = frame;
-            return velocity.x < wanted ? MoveRight : MoveLeft;
+            return velocity.x < wanted ? Control::MoveRight : Control::MoveLeft;
         }
         return std::nullopt;
     }
@@ -335,7 +338,7 @@ private:
         plan_.push_back({ms, ScriptedTouch::Phase::Up, point.x, point.y});
     }
 
-    std::optional<Action> steer(const Intent& intent) {
+    std::optional<Control> steer(const Intent& intent) {
         const DisplayObject& block = probe_.block();
         const Vec2 velocity = game_->physics().velocity(block);
         return pilot_.steer(intent, block.x, block.y, velocity, game_->context().clock.frame());
@@ -344,7 +347,7 @@ private:
     // Plays the chosen intent for real until the next decision.
     void commit() {
         for (int f = 0; f < tuning_.framesPerDecision; ++f) {
-            if (const std::optional<Action> action = steer(intent_)) press(panelPoint[*action]);
+            if (const std::optional<Control> control = steer(intent_)) press(panelTouch(*control));
             const int64_t before = game_->nowMs();
             game_->frame();
             const Outcome outcome = probe_.outcome(*game_);
@@ -406,8 +409,8 @@ private:
         float least = comfort, total = 0;
         int touches = 0;
         for (int f = 0; f < tuning_.horizonFrames; ++f) {
-            if (const std::optional<Action> action = steer(intent)) {
-                const Point point = panelPoint[*action];
+            if (const std::optional<Control> control = steer(intent)) {
+                const Point point = panelTouch(*control);
                 game_->touch(TouchPhase::Began, point.x, point.y);
                 game_->touch(TouchPhase::Ended, point.x, point.y);
                 ++touches;

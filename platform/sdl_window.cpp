@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,39 +36,37 @@ namespace {
 // a smoothed doubling: about 0.8 ms a level frame here, against 0.5 ms at twice the size.
 constexpr int targetScale = 2;
 
-// Desktop keys and controller buttons stand in for a finger on one of the four side panels.
-struct PanelSpot {
-    float x, y;
-};
-constexpr float leftPanelX = 22, rightPanelX = 458, upperPanelY = 80, lowerPanelY = 240;
-constexpr PanelSpot jumpLeft{leftPanelX, lowerPanelY}, jumpRight{rightPanelX, lowerPanelY},
-    moveLeft{leftPanelX, upperPanelY}, moveRight{rightPanelX, upperPanelY};
-
-struct KeyPanel {
+struct KeyAction {
     SDL_Scancode key;
-    PanelSpot spot;
+    Action action;
 };
 // Scancodes name key positions, so the keys sit in the same place on every keyboard layout.
-constexpr KeyPanel keyPanels[] = {
-    {SDL_SCANCODE_Q, jumpLeft},  {SDL_SCANCODE_E, jumpRight},   {SDL_SCANCODE_A, moveLeft},
-    {SDL_SCANCODE_D, moveRight}, {SDL_SCANCODE_LEFT, moveLeft}, {SDL_SCANCODE_RIGHT, moveRight},
+constexpr KeyAction keyActions[] = {
+    {SDL_SCANCODE_Q, Action::JumpLeft},  {SDL_SCANCODE_E, Action::JumpRight},   {SDL_SCANCODE_A, Action::MoveLeft},
+    {SDL_SCANCODE_D, Action::MoveRight}, {SDL_SCANCODE_LEFT, Action::MoveLeft}, {SDL_SCANCODE_RIGHT, Action::MoveRight},
+    {SDL_SCANCODE_ESCAPE, Action::Back}, {SDL_SCANCODE_AC_BACK, Action::Back},  {SDL_SCANCODE_F11, Action::Fullscreen},
 };
 
-const PanelSpot* panelForKey(SDL_Scancode key) {
-    for (const KeyPanel& panel : keyPanels)
-        if (panel.key == key) return &panel.spot;
-    return nullptr;
+std::optional<Action> actionForKey(const SDL_Keysym& key) {
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    if (alt && (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER))
+        return Action::Fullscreen;
+    for (const KeyAction& entry : keyActions)
+        if (entry.key == key.scancode) return entry.action;
+    return std::nullopt;
 }
 
 // Controller buttons by SDL's game controller names, so every mapped pad has them in the same
-// place: the shoulders jump, the d-pad moves.
-const PanelSpot* panelForButton(int button) {
+// place: the shoulders jump, the d-pad moves, Back and Start are the back button.
+std::optional<Action> actionForButton(int button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return &jumpLeft;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return &jumpRight;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return &moveLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return &moveRight;
-        default: return nullptr;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Action::JumpLeft;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Action::JumpRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Action::MoveLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Action::MoveRight;
+        case SDL_CONTROLLER_BUTTON_BACK:
+        case SDL_CONTROLLER_BUTTON_START: return Action::Back;
+        default: return std::nullopt;
     }
 }
 
@@ -77,16 +76,16 @@ constexpr int axisPressAt = 16384;
 constexpr int axisReleaseBelow = 8192;
 
 // The triggers jump and the left stick moves; each direction of an axis is a button of its own.
-struct AxisPanel {
+struct AxisAction {
     SDL_GameControllerAxis axis;
     int sign;  ///< the direction of travel that presses it
-    PanelSpot spot;
+    Action action;
 };
-constexpr AxisPanel axisPanels[] = {
-    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1, jumpLeft},
-    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1, jumpRight},
-    {SDL_CONTROLLER_AXIS_LEFTX, -1, moveLeft},
-    {SDL_CONTROLLER_AXIS_LEFTX, 1, moveRight},
+constexpr AxisAction axisActions[] = {
+    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1, Action::JumpLeft},
+    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1, Action::JumpRight},
+    {SDL_CONTROLLER_AXIS_LEFTX, -1, Action::MoveLeft},
+    {SDL_CONTROLLER_AXIS_LEFTX, 1, Action::MoveRight},
 };
 
 // The content texture in the window's own pixel format is copied into the window without a
@@ -277,9 +276,9 @@ public:
 
     void setEveryFingerATouch(bool separate) override { everyFingerATouch_ = separate; }
 
-    void setArenaInPlay(bool inPlay) override {
-        arenaInPlay_ = inPlay;
-        cursor_.setInPlay(inPlay, SDL_GetTicks());
+    void setPlayActionsActive(bool active) override {
+        playActionsActive_ = active;
+        cursor_.setInPlay(active, SDL_GetTicks());
         updateCursor();
     }
 
@@ -328,8 +327,7 @@ public:
 private:
     enum class Source { None, Mouse, Finger, Press };
 
-    /// What holds a press standing in for a finger: a key, or a button or axis direction of one
-    /// controller.
+    /// What holds a play action's press: a key, or a button or axis direction of one controller.
     struct PressId {
         enum class Kind { Key, Button, Axis } kind;
         SDL_JoystickID controller;
@@ -393,40 +391,33 @@ private:
         events.push_back(InputEvent{phase, p.x, p.y});
     }
 
-    static InputEvent panelEvent(TouchPhase phase, const PanelSpot& spot) {
-        return InputEvent{phase, spot.x, spot.y, InputEvent::Kind::PanelKey};
-    }
-
-    // A key or controller press on a panel. A second press is the one exception to one touch at a
-    // time: it ends the held press's touch and starts its own, so quick presses that overlap
-    // still each give a push.
-    void pressPanel(std::vector<InputEvent>& events, const PressId& id, const PanelSpot& spot) {
-        if (!arenaInPlay_ || source_ == Source::Mouse || source_ == Source::Finger) return;
-        if (source_ == Source::Press) events.push_back(panelEvent(TouchPhase::Ended, *heldSpot_));
+    // A key or controller press. The back button and fullscreen act at once, on every screen. A
+    // play action holds the one touch as a finger would; a second press is the one exception to
+    // one touch at a time: it ends the held press's action and begins its own, so quick presses
+    // that overlap still each give a push.
+    void press(std::vector<InputEvent>& events, const PressId& id, Action action) {
+        if (!isPlayAction(action)) {
+            events.push_back(InputEvent::of(action));
+            return;
+        }
+        if (!playActionsActive_ || source_ == Source::Mouse || source_ == Source::Finger) return;
+        if (source_ == Source::Press) events.push_back(InputEvent::of(heldAction_, TouchPhase::Ended));
         source_ = Source::Press;
         heldPress_ = id;
-        heldSpot_ = &spot;
-        events.push_back(panelEvent(TouchPhase::Began, spot));
+        heldAction_ = action;
+        events.push_back(InputEvent::of(action, TouchPhase::Began));
     }
 
-    void releasePanel(std::vector<InputEvent>& events, const PressId& id) {
+    void release(std::vector<InputEvent>& events, const PressId& id) {
         if (source_ != Source::Press || !(heldPress_ == id)) return;
         source_ = Source::None;
-        events.push_back(panelEvent(TouchPhase::Ended, *heldSpot_));
-        heldSpot_ = nullptr;
+        events.push_back(InputEvent::of(heldAction_, TouchPhase::Ended));
     }
 
     void handleKeyDown(const SDL_KeyboardEvent& key, std::vector<InputEvent>& events) {
         if (key.repeat) return;
-        const SDL_Scancode code = key.keysym.scancode;
-        const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-        if (code == SDL_SCANCODE_F11 || (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER))) {
-            setFullscreen(!fullscreen());
-        } else if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) {
-            events.push_back(InputEvent{TouchPhase::Began, 0, 0, InputEvent::Kind::Back});
-        } else if (const PanelSpot* spot = panelForKey(code)) {
-            pressPanel(events, PressId{PressId::Kind::Key, 0, code}, *spot);
-        }
+        if (const std::optional<Action> action = actionForKey(key.keysym))
+            press(events, PressId{PressId::Kind::Key, 0, key.keysym.scancode}, *action);
     }
 
     void handleWindowEvent(const SDL_WindowEvent& window, std::vector<InputEvent>& events) {
@@ -468,7 +459,7 @@ private:
     void removeController(SDL_JoystickID id, std::vector<InputEvent>& events) {
         // A pad pulled out while a button is held lifts that finger.
         if (source_ == Source::Press && heldPress_.kind != PressId::Kind::Key && heldPress_.controller == id)
-            releasePanel(events, heldPress_);
+            release(events, heldPress_);
         for (auto it = axisPressed_.begin(); it != axisPressed_.end();)
             it = it->first.first == id ? axisPressed_.erase(it) : std::next(it);
         auto it = controllers_.find(id);
@@ -478,18 +469,18 @@ private:
     }
 
     void handleAxis(const SDL_ControllerAxisEvent& motion, std::vector<InputEvent>& events) {
-        for (int i = 0; i < static_cast<int>(std::size(axisPanels)); ++i) {
-            const AxisPanel& panel = axisPanels[i];
-            if (panel.axis != motion.axis) continue;
-            const int travel = panel.sign * motion.value;
+        for (int i = 0; i < static_cast<int>(std::size(axisActions)); ++i) {
+            const AxisAction& axis = axisActions[i];
+            if (axis.axis != motion.axis) continue;
+            const int travel = axis.sign * motion.value;
             bool& pressed = axisPressed_[{motion.which, i}];
             const PressId id{PressId::Kind::Axis, motion.which, i};
             if (!pressed && travel >= axisPressAt) {
                 pressed = true;
-                pressPanel(events, id, panel.spot);
+                press(events, id, axis.action);
             } else if (pressed && travel < axisReleaseBelow) {
                 pressed = false;
-                releasePanel(events, id);
+                release(events, id);
             }
         }
     }
@@ -554,19 +545,15 @@ private:
                 emitFingerPoint(events, TouchPhase::Ended, event.tfinger.x, event.tfinger.y);
                 break;
             case SDL_KEYDOWN: handleKeyDown(event.key, events); break;
-            case SDL_KEYUP: releasePanel(events, PressId{PressId::Kind::Key, 0, event.key.keysym.scancode}); break;
+            case SDL_KEYUP: release(events, PressId{PressId::Kind::Key, 0, event.key.keysym.scancode}); break;
             case SDL_CONTROLLERDEVICEADDED: addController(event.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: removeController(event.cdevice.which, events); break;
             case SDL_CONTROLLERBUTTONDOWN:
-                if (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK ||
-                    event.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-                    events.push_back(InputEvent{TouchPhase::Began, 0, 0, InputEvent::Kind::Back});
-                else if (const PanelSpot* spot = panelForButton(event.cbutton.button))
-                    pressPanel(events, PressId{PressId::Kind::Button, event.cbutton.which, event.cbutton.button},
-                               *spot);
+                if (const std::optional<Action> action = actionForButton(event.cbutton.button))
+                    press(events, PressId{PressId::Kind::Button, event.cbutton.which, event.cbutton.button}, *action);
                 break;
             case SDL_CONTROLLERBUTTONUP:
-                releasePanel(events, PressId{PressId::Kind::Button, event.cbutton.which, event.cbutton.button});
+                release(events, PressId{PressId::Kind::Button, event.cbutton.which, event.cbutton.button});
                 break;
             case SDL_CONTROLLERAXISMOTION: handleAxis(event.caxis, events); break;
             case SDL_RENDER_TARGETS_RESET:
@@ -601,11 +588,11 @@ private:
     std::vector<SDL_FingerID> fingers_;  ///< the fingers down, in the order they went down
     bool everyFingerATouch_ = everyFingerIsATouch();
     PressId heldPress_{PressId::Kind::Key, 0, 0};
-    const PanelSpot* heldSpot_ = nullptr;
-    bool arenaInPlay_ = true;
+    Action heldAction_ = Action::Back;  ///< the play action the held press began
+    bool playActionsActive_ = true;
 
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
-    /// Which axis directions of which controller are pressed (index into axisPanels).
+    /// Which axis directions of which controller are pressed (index into axisActions).
     std::map<std::pair<SDL_JoystickID, int>, bool> axisPressed_;
 
     bool focused_ = true;

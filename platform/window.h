@@ -11,19 +11,42 @@ namespace drift {
 class AdClient;
 class Fonts;
 
+/// What a key or a controller button asks for, whichever key or button it is. The four play
+/// actions come first: a press begins one and its release ends it.
+enum class Action {
+    JumpLeft,
+    JumpRight,
+    MoveLeft,
+    MoveRight,
+    Back,        ///< Esc, a keyboard's back key, a controller's Back or Start: a phone's back button
+    Fullscreen,  ///< F11 or Alt+Enter: desktop fullscreen on or off
+};
+
 /// One input event from the window, with places already mapped into content units.
 struct InputEvent {
     enum class Kind {
-        Finger,    ///< the mouse or a touch screen: a finger at (x, y)
-        PanelKey,  ///< a key or controller button standing in for a finger on the side panel at (x, y)
-        Back,      ///< Esc or a controller's Back or Start: what a phone's back button does
-        Suspend,   ///< the window was minimised or lost the focus
-        Resume,    ///< the window is back: shown and focused again
+        Finger,   ///< the mouse or a touch screen: a finger at (x, y)
+        Action,   ///< a key or controller button: its action, pressed (Began) or released (Ended)
+        Suspend,  ///< the window was minimised or lost the focus
+        Resume,   ///< the window is back: shown and focused again
     };
     TouchPhase phase = TouchPhase::Began;
     float x = 0, y = 0;
     Kind kind = Kind::Finger;
+    Action action = Action::Back;  ///< for Kind::Action
+
+    /// A key or button event.
+    static InputEvent of(Action action, TouchPhase phase = TouchPhase::Began) {
+        return InputEvent{phase, 0, 0, Kind::Action, action};
+    }
 };
+
+/// True for the four play actions (jump and move, left and right), which a window gives only while
+/// they are active; false for the back button and fullscreen, which act everywhere.
+constexpr bool isPlayAction(Action action) {
+    return action == Action::JumpLeft || action == Action::JumpRight || action == Action::MoveLeft ||
+           action == Action::MoveRight;
+}
 
 /// What one frame shows: the scene's display list, the darkness of a running fade, the adverts,
 /// and a notice drawn over the scene and its fade (the game's own objects over a scene that stays
@@ -54,11 +77,10 @@ constexpr int defaultWindowHeight = 740;
 float visibleHeightFor(int windowWidth, int windowHeight);
 
 /// The desktop window: a resizable SDL window whose 480 x 320 content area is drawn into one
-/// target texture and copied once, scaled, into a letterboxed viewport. Mouse, touch, the panel
-/// keys and game controllers all arrive as one finger (where the build says so, every finger on a
-/// touch screen as its own); Esc and a controller's Back or Start as the back button. F11 and
-/// Alt+Enter switch desktop fullscreen on and off. Minimising the window or taking the focus away
-/// suspends the game, as a phone app is suspended.
+/// target texture and copied once, scaled, into a letterboxed viewport. Mouse and touch arrive as
+/// one finger (where the build says so, every finger on a touch screen as its own); keys and game
+/// controllers as actions (see Action), the play actions taking the one touch as a finger would.
+/// Minimising the window or taking the focus away suspends the game, as a phone app is suspended.
 class GameWindow {
 public:
     virtual ~GameWindow() = default;
@@ -69,11 +91,11 @@ public:
     /// Collects pending input as events in content units. Returns false once the user closed the
     /// window.
     virtual bool poll(std::vector<InputEvent>& events) = 0;
-    /// Whether the arena is in play (the scenes whose side panels are the controls). Only then do
-    /// the panel keys and controller buttons act, and only then is the mouse cursor hidden over the
-    /// content area after a second without motion. While they do not act, a press gives no event
-    /// and leaves the mouse and touches free.
-    virtual void setArenaInPlay(bool inPlay) = 0;
+    /// Whether the play actions are active (the game is in play). Only then do the keys and
+    /// controller buttons of the play actions give events, and only then is the mouse cursor hidden
+    /// over the content area after a second without motion. While they do not act, a press gives
+    /// no event and leaves the mouse and touches free.
+    virtual void setPlayActionsActive(bool active) = 0;
     /// Whether every finger on a touch screen is a touch of its own (true) or the first finger
     /// down holds the one touch until it lifts (false). Starts as everyFingerIsATouch() says.
     virtual void setEveryFingerATouch(bool separate) = 0;

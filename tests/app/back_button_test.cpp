@@ -8,7 +8,7 @@ namespace drift::testing {
 namespace {
 
 void back(Game& game) {
-    game.input(InputEvent{TouchPhase::Began, 0, 0, InputEvent::Kind::Back});
+    game.input(InputEvent::of(Action::Back));
 }
 
 TEST(BackButton, GoesToTheMenuWithTheFadeFromEveryOtherScreen) {

@@ -7,22 +7,23 @@
 namespace drift::testing {
 namespace {
 
-// The places the window gives the panel keys (Q, E, A or Left, D or Right).
+// The play actions of the keys (Q, E, A or Left, D or Right), and where each touches its panel.
 struct PanelPoint {
     const char* key;
+    Action action;
     float x, y;
     const char* panel;  ///< the level's panel under that place
 };
 constexpr PanelPoint panelPoints[] = {
-    {"Q", 22, 240, "background"},
-    {"E", 458, 240, "background2"},
-    {"A", 22, 80, "background3"},
-    {"D", 458, 80, "background4"},
+    {"Q", Action::JumpLeft, 22, 240, "background"},
+    {"E", Action::JumpRight, 458, 240, "background2"},
+    {"A", Action::MoveLeft, 22, 80, "background3"},
+    {"D", Action::MoveRight, 458, 80, "background4"},
 };
 
 void pressKey(Game& game, const PanelPoint& p) {
-    game.input(InputEvent{TouchPhase::Began, p.x, p.y, InputEvent::Kind::PanelKey});
-    game.input(InputEvent{TouchPhase::Ended, p.x, p.y, InputEvent::Kind::PanelKey});
+    game.input(InputEvent::of(p.action, TouchPhase::Began));
+    game.input(InputEvent::of(p.action, TouchPhase::Ended));
 }
 
 TEST(PanelKeys, DoNothingOnScreensWithoutSidePanels) {
@@ -69,6 +70,9 @@ TEST(PanelKeys, TouchTheirPanelInTheLevelsAndThePracticeArena) {
             ASSERT_GE(touches.size(), 2u);
             EXPECT_EQ(touches[touches.size() - 2]["phase"], "began");
             EXPECT_EQ(touches[touches.size() - 2]["target"], p.panel);
+            EXPECT_EQ(touches[touches.size() - 2]["x"], p.x) << "where a finger on that panel would be";
+            EXPECT_EQ(touches[touches.size() - 2]["y"], p.y);
+            EXPECT_EQ(touches.back()["phase"], "ended");
             h.frames(1);
         }
     }

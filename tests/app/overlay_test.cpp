@@ -49,7 +49,7 @@ struct Shown {
         finger(TouchPhase::Began, x, y);
         finger(TouchPhase::Ended, x, y);
     }
-    void back() { h.game().input(InputEvent{TouchPhase::Began, 0, 0, InputEvent::Kind::Back}); }
+    void back() { h.game().input(InputEvent::of(Action::Back)); }
 };
 
 constexpr float aboutX = 240, aboutY = 284;  // the menu's about button

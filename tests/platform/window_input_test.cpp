@@ -70,6 +70,9 @@ void expectEvents(const std::vector<InputEvent>& got, const std::vector<InputEve
         EXPECT_NEAR(got[i].x, want[i].x, 1e-3) << "event " << i;
         EXPECT_NEAR(got[i].y, want[i].y, 1e-3) << "event " << i;
         EXPECT_EQ(got[i].kind, want[i].kind) << "event " << i;
+        if (want[i].kind == InputEvent::Kind::Action) {
+            EXPECT_EQ(got[i].action, want[i].action) << "event " << i;
+        }
     }
 }
 
@@ -156,31 +159,28 @@ TEST_F(WindowInput, MouseAndFingerDoNotOverlap) {
 
 struct KeyCase {
     SDL_Scancode key;
-    float x, y;
+    Action action;
 };
 
 class WindowKeys : public WindowInput, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(WindowKeys, KeyPressTouchesItsPanelOnceUntilReleased) {
+TEST_P(WindowKeys, KeyPressGivesItsActionOnceUntilReleased) {
     const KeyCase& c = GetParam();
     key(SDL_KEYDOWN, c.key);
     key(SDL_KEYDOWN, c.key, true);  // auto-repeat: not a new touch
     key(SDL_KEYDOWN, c.key, true);
     key(SDL_KEYUP, c.key);
-    expectEvents(poll(), {{TouchPhase::Began, c.x, c.y, InputEvent::Kind::PanelKey},
-                          {TouchPhase::Ended, c.x, c.y, InputEvent::Kind::PanelKey}});
+    expectEvents(poll(), {InputEvent::of(c.action, TouchPhase::Began), InputEvent::of(c.action, TouchPhase::Ended)});
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, WindowKeys,
-                         ::testing::Values(KeyCase{SDL_SCANCODE_Q, 22, 240},       // jump left
-                                           KeyCase{SDL_SCANCODE_E, 458, 240},      // jump right
-                                           KeyCase{SDL_SCANCODE_A, 22, 80},        // move left
-                                           KeyCase{SDL_SCANCODE_D, 458, 80},       // move right
-                                           KeyCase{SDL_SCANCODE_LEFT, 22, 80},     // move left
-                                           KeyCase{SDL_SCANCODE_RIGHT, 458, 80}),  // move right
-                         [](const ::testing::TestParamInfo<KeyCase>& info) {
-                             return testing::caseName(SDL_GetScancodeName(info.param.key)) + "Key";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowKeys,
+    ::testing::Values(KeyCase{SDL_SCANCODE_Q, Action::JumpLeft}, KeyCase{SDL_SCANCODE_E, Action::JumpRight},
+                      KeyCase{SDL_SCANCODE_A, Action::MoveLeft}, KeyCase{SDL_SCANCODE_D, Action::MoveRight},
+                      KeyCase{SDL_SCANCODE_LEFT, Action::MoveLeft}, KeyCase{SDL_SCANCODE_RIGHT, Action::MoveRight}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) {
+        return testing::caseName(SDL_GetScancodeName(info.param.key)) + "Key";
+    });
 
 TEST_F(WindowInput, OtherKeysDoNothing) {
     key(SDL_KEYDOWN, SDL_SCANCODE_W);
@@ -195,25 +195,24 @@ TEST_F(WindowInput, ASecondKeyEndsTheFirstKeysTouchAndStartsItsOwn) {
     key(SDL_KEYDOWN, SDL_SCANCODE_D);
     key(SDL_KEYUP, SDL_SCANCODE_Q);  // its touch has already ended
     key(SDL_KEYUP, SDL_SCANCODE_D);
-    const auto key = InputEvent::Kind::PanelKey;
-    expectEvents(poll(), {{TouchPhase::Began, 22, 240, key},
-                          {TouchPhase::Ended, 22, 240, key},
-                          {TouchPhase::Began, 458, 80, key},
-                          {TouchPhase::Ended, 458, 80, key}});
+    expectEvents(
+        poll(),
+        {InputEvent::of(Action::JumpLeft, TouchPhase::Began), InputEvent::of(Action::JumpLeft, TouchPhase::Ended),
+         InputEvent::of(Action::MoveRight, TouchPhase::Began), InputEvent::of(Action::MoveRight, TouchPhase::Ended)});
 }
 
 TEST_F(WindowInput, PanelKeysSwitchedOffGiveNothingAndLeaveTheMouseFree) {
-    window->setArenaInPlay(false);
+    window->setPlayActionsActive(false);
     key(SDL_KEYDOWN, SDL_SCANCODE_Q);
     mouseButton(SDL_MOUSEBUTTONDOWN, 480, 370);  // not kept out by the held key
     mouseButton(SDL_MOUSEBUTTONUP, 480, 370);
     key(SDL_KEYUP, SDL_SCANCODE_Q);
     expectEvents(poll(), {{TouchPhase::Began, 240, 160}, {TouchPhase::Ended, 240, 160}});
-    window->setArenaInPlay(true);
+    window->setPlayActionsActive(true);
     key(SDL_KEYDOWN, SDL_SCANCODE_E);
     key(SDL_KEYUP, SDL_SCANCODE_E);
-    expectEvents(poll(), {{TouchPhase::Began, 458, 240, InputEvent::Kind::PanelKey},
-                          {TouchPhase::Ended, 458, 240, InputEvent::Kind::PanelKey}});
+    expectEvents(poll(), {InputEvent::of(Action::JumpRight, TouchPhase::Began),
+                          InputEvent::of(Action::JumpRight, TouchPhase::Ended)});
 }
 
 TEST_F(WindowInput, HeldKeyKeepsMouseAndFingerOut) {
@@ -223,37 +222,41 @@ TEST_F(WindowInput, HeldKeyKeepsMouseAndFingerOut) {
     finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
     finger(SDL_FINGERUP, 3, 0.5f, 0.5f);
     key(SDL_KEYUP, SDL_SCANCODE_E);
-    expectEvents(poll(), {{TouchPhase::Began, 458, 240, InputEvent::Kind::PanelKey},
-                          {TouchPhase::Ended, 458, 240, InputEvent::Kind::PanelKey}});
+    expectEvents(poll(), {InputEvent::of(Action::JumpRight, TouchPhase::Began),
+                          InputEvent::of(Action::JumpRight, TouchPhase::Ended)});
 }
 
 TEST_F(WindowInput, EscIsTheBackButtonEverywhere) {
-    window->setArenaInPlay(false);  // unlike the panel keys, it acts on every screen
+    window->setPlayActionsActive(false);  // unlike the panel keys, it acts on every screen
     key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
     key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, true);  // held: one press
     key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
     key(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK);
     key(SDL_KEYUP, SDL_SCANCODE_AC_BACK);
-    expectEvents(
-        poll(), {{TouchPhase::Began, 0, 0, InputEvent::Kind::Back}, {TouchPhase::Began, 0, 0, InputEvent::Kind::Back}});
+    expectEvents(poll(), {InputEvent::of(Action::Back), InputEvent::of(Action::Back)});
 }
 
-TEST_F(WindowInput, F11AndAltEnterSwitchDesktopFullscreen) {
-    EXPECT_FALSE(window->fullscreen());
+TEST_F(WindowInput, F11AndAltEnterAskForFullscreenEverywhere) {
+    window->setPlayActionsActive(false);  // like the back button, it acts on every screen
     key(SDL_KEYDOWN, SDL_SCANCODE_F11);
+    key(SDL_KEYDOWN, SDL_SCANCODE_F11, true);  // held: one press
     key(SDL_KEYUP, SDL_SCANCODE_F11);
-    expectEvents(poll(), {});
-    EXPECT_TRUE(window->fullscreen());
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.scancode = SDL_SCANCODE_RETURN;
     e.key.keysym.mod = KMOD_LALT;
     e.key.state = SDL_PRESSED;
     push(e);
-    expectEvents(poll(), {});
-    EXPECT_FALSE(window->fullscreen());
     key(SDL_KEYDOWN, SDL_SCANCODE_RETURN);  // Enter alone does nothing
-    expectEvents(poll(), {});
+    expectEvents(poll(), {InputEvent::of(Action::Fullscreen), InputEvent::of(Action::Fullscreen)});
+    EXPECT_FALSE(window->fullscreen()) << "the window switches when the game tells it to";
+}
+
+TEST_F(WindowInput, SwitchesDesktopFullscreenOnAndOff) {
+    EXPECT_FALSE(window->fullscreen());
+    window->setFullscreen(true);
+    EXPECT_TRUE(window->fullscreen());
+    window->setFullscreen(false);
     EXPECT_FALSE(window->fullscreen());
 }
 
@@ -314,61 +317,59 @@ void controllerAxis(SDL_JoystickID which, Uint8 axis, Sint16 value) {
 struct ButtonCase {
     const char* name;
     Uint8 button;
-    float x, y;
+    Action action;
 };
 
 class ControllerButtons : public WindowInput, public ::testing::WithParamInterface<ButtonCase> {};
 
-TEST_P(ControllerButtons, PressTouchesItsPanelOnceUntilReleased) {
+TEST_P(ControllerButtons, PressGivesItsActionOnceUntilReleased) {
     const ButtonCase& c = GetParam();
     controllerButton(SDL_CONTROLLERBUTTONDOWN, 4, c.button);
     controllerButton(SDL_CONTROLLERBUTTONUP, 4, c.button);
-    expectEvents(poll(), {{TouchPhase::Began, c.x, c.y, InputEvent::Kind::PanelKey},
-                          {TouchPhase::Ended, c.x, c.y, InputEvent::Kind::PanelKey}});
-    window->setArenaInPlay(false);
+    expectEvents(poll(), {InputEvent::of(c.action, TouchPhase::Began), InputEvent::of(c.action, TouchPhase::Ended)});
+    window->setPlayActionsActive(false);
     controllerButton(SDL_CONTROLLERBUTTONDOWN, 4, c.button);
     controllerButton(SDL_CONTROLLERBUTTONUP, 4, c.button);
     expectEvents(poll(), {});
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, ControllerButtons,
-                         ::testing::Values(ButtonCase{"leftShoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 22, 240},
-                                           ButtonCase{"rightShoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 458, 240},
-                                           ButtonCase{"dpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT, 22, 80},
-                                           ButtonCase{"dpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 458, 80}),
-                         [](const ::testing::TestParamInfo<ButtonCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ControllerButtons,
+    ::testing::Values(ButtonCase{"leftShoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Action::JumpLeft},
+                      ButtonCase{"rightShoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Action::JumpRight},
+                      ButtonCase{"dpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT, Action::MoveLeft},
+                      ButtonCase{"dpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Action::MoveRight}),
+    [](const ::testing::TestParamInfo<ButtonCase>& info) { return info.param.name; });
 
 TEST_F(WindowInput, ControllerBackAndStartAreTheBackButton) {
-    window->setArenaInPlay(false);
+    window->setPlayActionsActive(false);
     for (Uint8 button : {SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_START}) {
         controllerButton(SDL_CONTROLLERBUTTONDOWN, 2, button);
         controllerButton(SDL_CONTROLLERBUTTONUP, 2, button);
     }
     controllerButton(SDL_CONTROLLERBUTTONDOWN, 2, SDL_CONTROLLER_BUTTON_A);  // no meaning
     controllerButton(SDL_CONTROLLERBUTTONUP, 2, SDL_CONTROLLER_BUTTON_A);
-    expectEvents(
-        poll(), {{TouchPhase::Began, 0, 0, InputEvent::Kind::Back}, {TouchPhase::Began, 0, 0, InputEvent::Kind::Back}});
+    expectEvents(poll(), {InputEvent::of(Action::Back), InputEvent::of(Action::Back)});
 }
 
 TEST_F(WindowInput, TriggersAndTheLeftStickPushOncePerTravel) {
-    const auto key = InputEvent::Kind::PanelKey;
     // A trigger creeping in: nothing until half way, then one press however far it goes, released
     // only once it is back below a quarter.
     for (Sint16 v : std::initializer_list<Sint16>{4000, 12000, 17000, 30000, 32767, 12000, 16500, 9000, 7000, 0})
         controllerAxis(1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, v);
     controllerAxis(1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 20000);
     controllerAxis(1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
-    expectEvents(poll(), {{TouchPhase::Began, 22, 240, key},
-                          {TouchPhase::Ended, 22, 240, key},
-                          {TouchPhase::Began, 458, 240, key},
-                          {TouchPhase::Ended, 458, 240, key}});
+    expectEvents(
+        poll(),
+        {InputEvent::of(Action::JumpLeft, TouchPhase::Began), InputEvent::of(Action::JumpLeft, TouchPhase::Ended),
+         InputEvent::of(Action::JumpRight, TouchPhase::Began), InputEvent::of(Action::JumpRight, TouchPhase::Ended)});
     // The stick left, back through the middle and over to the right: two pushes.
     for (Sint16 v : std::initializer_list<Sint16>{-5000, -20000, -32768, -3000, 3000, 25000, 20000, 100})
         controllerAxis(1, SDL_CONTROLLER_AXIS_LEFTX, v);
-    expectEvents(poll(), {{TouchPhase::Began, 22, 80, key},
-                          {TouchPhase::Ended, 22, 80, key},
-                          {TouchPhase::Began, 458, 80, key},
-                          {TouchPhase::Ended, 458, 80, key}});
+    expectEvents(
+        poll(),
+        {InputEvent::of(Action::MoveLeft, TouchPhase::Began), InputEvent::of(Action::MoveLeft, TouchPhase::Ended),
+         InputEvent::of(Action::MoveRight, TouchPhase::Began), InputEvent::of(Action::MoveRight, TouchPhase::Ended)});
     // The stick up and down moves nothing.
     controllerAxis(1, SDL_CONTROLLER_AXIS_LEFTY, 32767);
     controllerAxis(1, SDL_CONTROLLER_AXIS_LEFTY, 0);
@@ -376,17 +377,16 @@ TEST_F(WindowInput, TriggersAndTheLeftStickPushOncePerTravel) {
 }
 
 TEST_F(WindowInput, AKeyAndAControllerShareTheOneFinger) {
-    const auto panel = InputEvent::Kind::PanelKey;
     controllerButton(SDL_CONTROLLERBUTTONDOWN, 3, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
     mouseButton(SDL_MOUSEBUTTONDOWN, 480, 370);  // kept out while the button is held
     mouseButton(SDL_MOUSEBUTTONUP, 480, 370);
     key(SDL_KEYDOWN, SDL_SCANCODE_D);  // a second press ends the first one's touch
     controllerButton(SDL_CONTROLLERBUTTONUP, 3, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
     key(SDL_KEYUP, SDL_SCANCODE_D);
-    expectEvents(poll(), {{TouchPhase::Began, 22, 240, panel},
-                          {TouchPhase::Ended, 22, 240, panel},
-                          {TouchPhase::Began, 458, 80, panel},
-                          {TouchPhase::Ended, 458, 80, panel}});
+    expectEvents(
+        poll(),
+        {InputEvent::of(Action::JumpLeft, TouchPhase::Began), InputEvent::of(Action::JumpLeft, TouchPhase::Ended),
+         InputEvent::of(Action::MoveRight, TouchPhase::Began), InputEvent::of(Action::MoveRight, TouchPhase::Ended)});
 }
 
 // A controller plugged in while the game runs, through SDL's own joystick and game controller
@@ -410,12 +410,11 @@ TEST_F(WindowInput, AControllerPluggedInLaterPlaysAndUnpluggingItLiftsItsPress) 
 
     SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
     ASSERT_NE(pad, nullptr) << "the window opened the pad";
-    const auto key = InputEvent::Kind::PanelKey;
     ASSERT_EQ(SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_PRESSED), 0);
     SDL_JoystickUpdate();
-    expectEvents(poll(), {{TouchPhase::Began, 458, 240, key}});
+    expectEvents(poll(), {InputEvent::of(Action::JumpRight, TouchPhase::Began)});
     ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
-    expectEvents(poll(), {{TouchPhase::Ended, 458, 240, key}});
+    expectEvents(poll(), {InputEvent::of(Action::JumpRight, TouchPhase::Ended)});
 }
 
 TEST_F(WindowInput, ClosingTheWindowEndsPolling) {
