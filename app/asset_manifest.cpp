@@ -33,8 +33,12 @@ const std::vector<std::string>& assetManifest() {
 }
 
 std::vector<std::string> missingAssets(const std::string& assetDir) {
+    return missingAssets(assetDir, assetManifest());
+}
+
+std::vector<std::string> missingAssets(const std::string& assetDir, const std::vector<std::string>& files) {
     std::vector<std::string> missing;
-    for (const std::string& file : assetManifest()) {
+    for (const std::string& file : files) {
         struct stat info {};
         const std::string path = assetDir + "/" + file;
         if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) missing.push_back(file);

@@ -6,7 +6,7 @@
 #include "app/asset_manifest.h"
 #include "app/resume_notice.h"
 #include "app/scene_table.h"
-#include "level/layout_loader.h"
+#include "level/level_loader.h"
 #include "level/player_controls.h"
 #include "platform/data_folder_migration.h"
 #include "platform/frame_loop.h"
@@ -81,9 +81,13 @@ Status Game::startUp() {
         return Status::failure("no usable font: fontconfig finds no bold sans-serif font (install fonts-dejavu-core)");
     if (const Status opened = fonts_.open(*fontPath); !opened)
         return Status::failure("no usable font: " + opened.error());
-    // A broken layout is a ParseError that names the file and the record; it ends start-up at the
-    // program's edge.
-    layout_ = loadLayout(options_.rootDir + "/level/level1.json");
+    // A broken level folder is a ParseError that names the file, the line and the record; it ends
+    // start-up at the program's edge.
+    level_ = loadLevel(options_.levelDir.empty() ? shippedLevelDir(options_.rootDir) : options_.levelDir);
+    for (const LevelKind& kind : level_.kinds)
+        if (!missingAssets(assetDir_, {kind.image}).empty())
+            return Status::failure(level_.folder + "/" + kindsFileName + ": kind " + kind.kind +
+                                   ": missing asset file " + assetDir_ + "/" + kind.image);
     if (!options_.frameLogFile.empty())
         if (Status opened = frameLog_.open(options_.frameLogFile); !opened) return opened;
     if (!options_.recordFile.empty())
@@ -131,7 +135,7 @@ Status Game::startUp() {
             return window ? window->visibleHeight() : visibleHeightFor(defaultWindowWidth, defaultWindowHeight);
         }});
     director_->attach(*context_);
-    registerScenes(*director_, layout_);
+    registerScenes(*director_, level_);
     if (const std::optional<Screen> missing = director_->screenWithoutScene()) {
         return Status::failure(std::string("the scene table has no scene for the route ") +
                                routeName(routeTo(*missing, PlayMode::Normal)));

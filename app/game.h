@@ -11,7 +11,7 @@
 #include "scene/director.h"
 #include "scene/game_state.h"
 #include "app/input_script.h"
-#include "level/level_record.h"
+#include "level/level_data.h"
 #include "platform/ad_client.h"
 #include "platform/audio.h"
 #include "platform/documents.h"
@@ -36,8 +36,9 @@ inline constexpr const char* desktopEntryId = "org.driftblock.driftblock";
 
 /// How one run of the game is set up (the command line's options).
 struct GameOptions {
-    std::string rootDir;  ///< where assets/ and level/ are
-    std::string dataDir;  ///< documents directory; empty: the per-user data directory
+    std::string rootDir;   ///< where assets/ and level/ are
+    std::string levelDir;  ///< the level folder played; empty: the shipped level under rootDir
+    std::string dataDir;   ///< documents directory; empty: the per-user data directory
     bool headless = false;
     bool fullscreen = false;  ///< the window opens in desktop fullscreen
     std::string inputFile, recordFile, traceFile;
@@ -136,7 +137,7 @@ private:
     std::unique_ptr<SaveWriter> saveWriter_;
     std::unique_ptr<AdClient> ads_;
     GameState state_{&trace_};
-    std::vector<LevelRecord> layout_;
+    LevelData level_;
     std::unique_ptr<GameWindow> window_;
     std::unique_ptr<Context> context_;
     std::unique_ptr<Director> director_;

@@ -11,12 +11,12 @@
 
 namespace drift {
 
-void registerScenes(Director& director, const std::vector<LevelRecord>& layout) {
+void registerScenes(Director& director, const LevelData& level) {
     director.registerScreen(Screen::Menu, [](Context& ctx, PlayMode) { return makeMenuScene(ctx); });
     director.registerScreen(Screen::About, [](Context& ctx, PlayMode) { return makeAboutScene(ctx); });
     director.registerScreen(Screen::Practice, [](Context& ctx, PlayMode) { return makePracticeScene(ctx); });
     director.registerScreen(Screen::Level,
-                            [&layout](Context& ctx, PlayMode mode) { return makeLevelScene(ctx, mode, layout); });
+                            [&level](Context& ctx, PlayMode mode) { return makeLevelScene(ctx, mode, level); });
     director.registerScreen(Screen::Fail, makeFailScene);
     director.registerScreen(Screen::Celebration, makeCelebrationScene);
     director.registerScreen(Screen::Statistics, makeStatisticsScene);

@@ -1,13 +1,12 @@
 #pragma once
-#include <vector>
 
 namespace drift {
 
 class Director;
-struct LevelRecord;
+struct LevelData;
 
 /// Gives every screen of the game its scene. The level scenes build their objects from the
-/// layout, which must outlive the director.
-void registerScenes(Director& director, const std::vector<LevelRecord>& layout);
+/// level's data, which must outlive the director.
+void registerScenes(Director& director, const LevelData& level);
 
 }  // namespace drift

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/game.h"
-#include "level/layout_loader.h"
+#include "level/level_loader.h"
 #include "level/level_objects.h"
 #include "bench/bench_level.h"
 
@@ -114,13 +114,13 @@ struct BareWorld {
         return shape;
     }
 
-    explicit BareWorld(const std::vector<LevelRecord>& layout) {
+    explicit BareWorld(const LevelData& level) {
         world.SetAllowSleeping(false);
         add(b2_dynamicBody, 240, -595, 0, box(480, 50), 200, 10, 0, true, 0.008f, false, false);
         const float panels[4][3] = {{0, 355, 180}, {480, 355, 0}, {0, -30, 180}, {480, -30, 0}};
         for (auto& p : panels) add(b2_staticBody, p[0], p[1], p[2], box(90, 380), 30, 0.1f, 0, false, 1, true, true);
-        for (const LevelRecord& r : layout) {
-            const KindParameters& kind = *kindParameters(r.kind);
+        for (const LevelRecord& r : level.records) {
+            const LevelKind& kind = *level.findKind(r.kind);
             b2PolygonShape polygon;
             b2CircleShape circle;
             const b2Shape* shape = &polygon;
@@ -128,13 +128,14 @@ struct BareWorld {
                 circle.m_radius = r.width / 60.0f;
                 shape = &circle;
             } else if (kind.shape == ShapeKind::Polygon) {
-                const b2Vec2 points[3] = {{0, -8 / 30.0f}, {8 / 30.0f, 8 / 30.0f}, {-8 / 30.0f, 8 / 30.0f}};
-                polygon.Set(points, 3);
+                std::vector<b2Vec2> points;
+                for (const Vec2& v : kind.vertices) points.emplace_back(v.x / 30, v.y / 30);
+                polygon.Set(points.data(), static_cast<int32>(points.size()));
             } else {
                 polygon = box(static_cast<float>(r.width), static_cast<float>(r.height));
             }
             add(b2_dynamicBody, static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.rotation),
-                *shape, levelObjectDensity(r), kind.friction, kind.bounce, kind.hazard || r.waiting,
+                *shape, level.density(r), kind.friction, kind.bounce, kind.hazard || r.waiting,
                 static_cast<float>(r.gravityScale), !r.waiting, !(r.waiting && kind.hazard));
         }
         const float walls[5][4] = {
@@ -145,10 +146,10 @@ struct BareWorld {
 };
 
 void BM_BareBox2DFrame(benchmark::State& state) {
-    const std::vector<LevelRecord> layout = loadLayout(std::string(DRIFTBLOCK_SOURCE_DIR) + "/level/level1.json");
+    const LevelData level = loadLevel(shippedLevelDir(DRIFTBLOCK_SOURCE_DIR));
     for (auto _ : state) {
         state.PauseTiming();
-        auto bare = std::make_unique<BareWorld>(layout);
+        auto bare = std::make_unique<BareWorld>(level);
         state.ResumeTiming();
         for (int frame = 0; frame < stretchFrames; ++frame) {
             bare->world.Step(1.0f / 30, 8, 3);

@@ -1,21 +1,33 @@
-// The layout file and its checker: any bytes either give records that the checker judges, or are
-// refused with a LayoutError; nothing else escapes, crashes or runs away with memory.
+// The layout file and the level's checker: any bytes either give records that the checker judges
+// against the shipped level's kinds, triggers and roles, or are refused with a ParseError; nothing
+// else escapes, crashes or runs away with memory.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "level/layout_checker.h"
-#include "level/layout_loader.h"
+#include "level/level_checker.h"
+#include "level/level_loader.h"
+
+namespace {
+drift::LevelData& shipped() {
+    static drift::LevelData level = drift::loadLevel(drift::shippedLevelDir(DRIFTBLOCK_SOURCE_DIR));
+    return level;
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    drift::LevelData level = shipped();
     try {
-        const std::vector<drift::LevelRecord> records = drift::parseLayoutRecords(text, "fuzz.json");
-        const std::vector<std::string> violations = drift::checkLayout(records);
-        for (const drift::LevelRecord& record : records) drift::layoutBox(record);
-        (void)violations;
-    } catch (const drift::LayoutError&) {
+        level.records = drift::parseLayoutRecords(text, "fuzz.json");
+    } catch (const drift::ParseError&) {
+        return 0;
     }
+    const std::vector<drift::LevelFinding> findings = drift::checkLevel(level);
+    for (const drift::LevelRecord& record : level.records)
+        if (const drift::LevelKind* kind = level.findKind(record.kind)) drift::layoutBox(record, kind->shape);
+    (void)findings;
+    (void)drift::recordLines(text);
     return 0;
 }

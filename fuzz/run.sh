@@ -26,7 +26,7 @@ for harness in "${harnesses[@]}"; do
     mkdir -p "$work"
     seeds=("fuzz/corpus/$harness")
     # The level's own layout and the committed replays are the best seeds there are.
-    [ "$harness" = layout ] && seeds+=("level")
+    [ "$harness" = layout ] && seeds+=("level/levels/level1")
     [ "$harness" = input_script ] && seeds+=("tests/replays")
     start=$SECONDS
     if ! "$build/fuzz_$harness" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \

@@ -50,10 +50,8 @@ void attachControls(Context& ctx, const SidePanels& panels, DisplayObject& block
 SpikeWalls createSpikeWalls(Context& ctx, View& view) {
     SpikeWalls walls;
     walls.bottom = &view.newImage("spikeWall", "spikeWall.png", 390, 100, 240, 360);
-    walls.bottom->myName = "spikeWall";
     walls.top = &view.newImage("spikeWall2", "spikeWall.png", 390, 100, 240, -40);
     walls.top->rotation = 180;
-    walls.top->myName = "spikeWall2";
     walls.bottomFlash = &view.newImage("spikeWall3", "spikeWall2.png", 390, 100, 240, 360);
     walls.bottomFlash->visible = false;
     walls.topFlash = &view.newImage("spikeWall4", "spikeWall2.png", 390, 100, 240, -40);
@@ -68,9 +66,20 @@ DisplayObject& createSpecialSensor(Context& ctx, View& view) {
     DisplayObject& sensor = view.newImage("spikeWall5", "spikeWall2.png", 390, 20, 240, -220);
     sensor.rotation = 180;
     sensor.visible = false;
-    sensor.myName = "spikeWall5";
     ctx.physics.addBody(sensor, arenaBody(true));
     return sensor;
+}
+
+BodyDef spikeBody(BodyType type) {
+    BodyDef def;
+    def.type = type;
+    def.shape = ShapeKind::Polygon;
+    def.vertices = {{0, -8}, {8, 8}, {-8, 8}};
+    def.density = 10;
+    def.friction = 0.1f;
+    def.bounce = 0.5f;
+    def.sensor = true;
+    return def;
 }
 
 void attachPlayerBody(Context& ctx, DisplayObject& block) {
@@ -85,7 +94,6 @@ void attachPlayerBody(Context& ctx, DisplayObject& block) {
 
 DisplayObject& createPlayerBlock(Context& ctx, View& view, float x, float y) {
     DisplayObject& block = view.newImage("greenBlock", "greenBlock.png", 20, 20, x, y);
-    block.myName = "greenBlock";
     attachPlayerBody(ctx, block);
     return block;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "runtime/display.h"
+#include "platform/physics.h"
 
 namespace drift {
 
@@ -31,6 +32,9 @@ SpikeWalls createSpikeWalls(Context& ctx, View& view);
 DisplayObject& createSpecialSensor(Context& ctx, View& view);
 /// The player block `greenBlock` at (x, y): a dynamic solid square falling at three times gravity.
 DisplayObject& createPlayerBlock(Context& ctx, View& view, float x, float y);
+/// The body of a spike, 15 by 15 and pointing up at rotation 0: a triangle sensor, light and
+/// bouncy.
+BodyDef spikeBody(BodyType type);
 /// Attaches (again) the player block's body: dynamic, solid, density 1, friction 10, bounce 0.
 void attachPlayerBody(Context& ctx, DisplayObject& block);
 

@@ -1,8 +1,8 @@
 #include "level/contact_rules.h"
 
 #include "scene/context.h"
-#include "scene/director.h"
 #include "scene/game_state.h"
+#include "level/object_tags.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "runtime/trace.h"
@@ -12,15 +12,19 @@
 namespace drift {
 
 namespace {
-const char* const playerIdentity = "greenBlock";
-
-bool is(const std::optional<std::string>& field, const char* value) {
-    return field && *field == value;
+const ObjectTags& tagsOf(const ContactOther& other) {
+    return LevelTags::of(other.userData);
 }
 }  // namespace
 
-ContactRules::ContactRules(Context& ctx, StatisticsStore& store, PlayMode mode, LevelExits exits, Schedule schedule)
-    : ctx_(ctx), store_(store), mode_(mode), exits_(exits), schedule_(std::move(schedule)) {}
+ContactRules::ContactRules(Context& ctx, StatisticsStore& store, PlayMode mode, const LevelData& level,
+                           LevelOutcomes outcomes, Schedule schedule)
+    : ctx_(ctx),
+      store_(store),
+      mode_(mode),
+      level_(level),
+      outcomes_(std::move(outcomes)),
+      schedule_(std::move(schedule)) {}
 
 void ContactRules::attach(LevelObjects& objects, const SpikeWalls& walls, DisplayObject& specialSensor,
                           DisplayObject& finishLine, DisplayObject& block, DisplayObject& completionText) {
@@ -32,56 +36,57 @@ void ContactRules::attach(LevelObjects& objects, const SpikeWalls& walls, Displa
 
     walls.bottom->onCollision = [this](DisplayObject&, const ContactOther& other) { wallRule(Wall::Bottom, other); };
     walls.top->onCollision = [this](DisplayObject&, const ContactOther& other) { wallRule(Wall::Top, other); };
-    specialSensor.onCollision = [this](DisplayObject&, const ContactOther& other) { this->specialSensor(other); };
+    specialSensor.onCollision = [this](DisplayObject& self, const ContactOther& other) {
+        if (tagsOf(other).liftPair) swallow(other, self.name);
+    };
     finishLine.onCollision = [this](DisplayObject&, const ContactOther& other) { finishRule(other); };
+    const std::string* switchName = level_.roles.lift ? &level_.roles.lift->switchName : nullptr;
     for (size_t i = 0; i < objects.all.size(); ++i) {
         DisplayObject& object = *objects.all[i];
-        const LevelRecord& record = *objects.records[i];
-        if (kindParameters(record.kind)->hazard)
+        if (objects.isHazard(object))
             object.onCollision = [this](DisplayObject& self, const ContactOther& other) { hazardRule(self, other); };
-        else if (record.name == "blueWall3")
+        else if (switchName && objects.records[i]->name == *switchName)
             object.onCollision = [this](DisplayObject&, const ContactOther& other) { liftSwitch(other); };
     }
 }
 
 void ContactRules::wallRule(Wall wall, const ContactOther& other) {
     const bool bottom = wall == Wall::Bottom;
-    if (is(other.myName, playerIdentity))
-        death(bottom ? "spikeWall" : "spikeWall2", bottom ? walls_.bottomFlash : walls_.topFlash);
-    if (other.myName) {
-        if (const TriggerRow* row = findTrigger(*other.myName, wall)) {
+    const std::string& by = bottom ? walls_.bottom->name : walls_.top->name;
+    const ObjectTags& tags = tagsOf(other);
+    if (tags.player) death(by, bottom ? walls_.bottomFlash : walls_.topFlash);
+    if (tags.identity) {
+        if (const TriggerRow* row = level_.findTrigger(*tags.identity, wall)) {
             if (row->recordsAndArms) ctx_.state.setMyCollision(row->trigger);
             reveal(*row);
             if (row->recordsAndArms) schedule_(10, [this] { arm(); });
         }
     }
-    if (is(other.direction, bottom ? "Down" : "Up")) swallow(other, bottom ? "spikeWall" : "spikeWall2");
+    if (tags.drift == (bottom ? Drift::Down : Drift::Up)) swallow(other, by);
 }
 
 void ContactRules::hazardRule(DisplayObject& hazard, const ContactOther& other) {
-    if (is(other.myName, playerIdentity)) {
+    const ObjectTags& tags = tagsOf(other);
+    if (tags.player) {
         death(hazard.name, nullptr);
         return;
     }
     // Drifting into its own wall: the wall's rule counts it; removing it here as well is harmless.
-    if (is(hazard.direction, "Down") && is(other.myName, "spikeWall")) hazard.view()->remove(hazard);
-    if (is(hazard.direction, "Up") && is(other.myName, "spikeWall2")) hazard.view()->remove(hazard);
+    const Drift drift = LevelTags::of(hazard.userData).drift;
+    if ((drift == Drift::Down && tags.wall == Wall::Bottom) || (drift == Drift::Up && tags.wall == Wall::Top))
+        hazard.view()->remove(hazard);
 }
 
 void ContactRules::liftSwitch(const ContactOther& other) {
-    if (!is(other.myName, playerIdentity)) return;
-    for (const char* name : {"blueWall4", "blueWall5"}) {
+    if (!tagsOf(other).player) return;
+    for (const std::string& name : level_.roles.lift->pair) {
         DisplayObject* lift = objects_->find(name);
-        if (lift && !lift->removed) ctx_.physics.setGravityScale(*lift, -0.1f);
+        if (lift && !lift->removed) ctx_.physics.setGravityScale(*lift, level_.roles.lift->risingGravityScale);
     }
 }
 
-void ContactRules::specialSensor(const ContactOther& other) {
-    if (is(other.myName, "blueWall4") || is(other.myName, "blueWall5")) swallow(other, "spikeWall5");
-}
-
 void ContactRules::finishRule(const ContactOther& other) {
-    if (!is(other.myName, playerIdentity) || outcomeDecided_) return;
+    if (!tagsOf(other).player || outcomeDecided_) return;
     outcomeDecided_ = true;
     ctx_.trace.emit("finish");
     if (ctx_.state.soundOn()) ctx_.audio.play(ctx_.state.finishSound, "finishSound");
@@ -95,9 +100,7 @@ void ContactRules::death(const std::string& by, DisplayObject* flash) {
     if (ctx_.state.soundOn()) ctx_.audio.play(ctx_.state.explosionSound, "explosionSound");
     if (flash) flash->visible = true;
     block_->visible = false;
-    const Route scene = exits_.fail;
-    Context* c = &ctx_;
-    schedule_(10, [c, scene] { c->director.gotoScene(scene); });
+    schedule_(10, [this] { outcomes_.died(); });
 }
 
 void ContactRules::swallow(const ContactOther& other, const std::string& by) {
@@ -105,7 +108,7 @@ void ContactRules::swallow(const ContactOther& other, const std::string& by) {
     // Each object is swallowed once: a hazard's own rule may already have taken it out of the
     // same contact, but the wall still counts it (once) and reports it.
     if (!swallowed_.insert(object).second) return;
-    if (other.isEven) {
+    if (tagsOf(other).progressStep) {
         store_.attempt().currentPercent += 1;
         store_.progress();
         completionText_->setText(wholeNumberText(store_.attempt().currentPercent) + "%");
@@ -123,8 +126,8 @@ void ContactRules::reveal(const TriggerRow& row) {
     if (batch != objects_->batches.end()) {
         for (DisplayObject* member : batch->second) {
             if (member->removed) continue;
-            // The hidden trigger is never drawn, and the blind level draws nothing it reveals.
-            if (!blind && member->name != "blueWall184") member->visible = true;
+            // A hidden object is never drawn, and the blind level draws nothing it reveals.
+            if (!blind && !LevelTags::of(member->userData).hidden) member->visible = true;
             if (!objects_->isHazard(*member)) ctx_.physics.setSensor(*member, false);
             ctx_.physics.setAwake(*member, true);
         }
@@ -140,8 +143,7 @@ void ContactRules::arm() {
     const std::optional<std::string>& trigger = ctx_.state.myCollision();
     if (!trigger) return;
     ctx_.trace.emit("arm", {{"trigger", *trigger}});
-    const TriggerRow* row = findTrigger(*trigger, Wall::Bottom);
-    if (!row) row = findTrigger(*trigger, Wall::Top);
+    const TriggerRow* row = level_.findTrigger(*trigger);
     if (!row) return;
     auto batch = objects_->batches.find(row->trigger);
     if (batch != objects_->batches.end())
@@ -153,7 +155,7 @@ void ContactRules::arm() {
 void ContactRules::complete() {
     store_.completion();
     block_->visible = false;
-    ctx_.director.gotoScene(exits_.celebration);
+    outcomes_.completed();
 }
 
 }  // namespace drift

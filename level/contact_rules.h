@@ -4,9 +4,8 @@
 #include <string>
 
 #include "level/arena.h"
+#include "level/level_data.h"
 #include "level/level_objects.h"
-#include "level/trigger_table.h"
-#include "scene/routes.h"
 #include "stats/play_mode.h"
 
 namespace drift {
@@ -15,35 +14,32 @@ struct Context;
 struct ContactOther;
 class StatisticsStore;
 
-/// Where an attempt goes when it ends.
-struct LevelExits {
-    Route fail;         ///< the fail screen of the mode
-    Route celebration;  ///< the celebration of the mode
+/// What ends an attempt, reported to the scene that chooses where to go.
+struct LevelOutcomes {
+    std::function<void()> died;       ///< 10 ms after the deciding death
+    std::function<void()> completed;  ///< once the completion is recorded, 10 ms after the finish
 };
 
 /// The level's contact rules: deaths, swallowing and progress, the trigger chain with its arming
-/// step, the lift switch, the special sensor and the finish. Every change of scene and every arming
-/// runs from a 10 ms timer, never inside the contact that caused it. The first death or finish
-/// decides the attempt; later ones are ignored.
+/// step, the lift switch, the special sensor and the finish. They know objects by their tags and
+/// the level's data, never by name. Every outcome and every arming runs from a 10 ms timer, never
+/// inside the contact that caused it. The first death or finish decides the attempt; later ones
+/// are ignored.
 class ContactRules {
 public:
     using Schedule = std::function<void(int delayMs, std::function<void()> action)>;
 
-    ContactRules(Context& ctx, StatisticsStore& store, PlayMode mode, LevelExits exits, Schedule schedule);
+    ContactRules(Context& ctx, StatisticsStore& store, PlayMode mode, const LevelData& level, LevelOutcomes outcomes,
+                 Schedule schedule);
 
     /// Attaches the rules to the objects that carry them.
     void attach(LevelObjects& objects, const SpikeWalls& walls, DisplayObject& specialSensor, DisplayObject& finishLine,
                 DisplayObject& block, DisplayObject& completionText);
 
-    bool outcomeDecided() const { return outcomeDecided_; }
-
 private:
-    void bottomWall(const ContactOther& other);
-    void topWall(const ContactOther& other);
     void wallRule(Wall wall, const ContactOther& other);
     void hazardRule(DisplayObject& hazard, const ContactOther& other);
     void liftSwitch(const ContactOther& other);
-    void specialSensor(const ContactOther& other);
     void finishRule(const ContactOther& other);
 
     void death(const std::string& by, DisplayObject* flash);
@@ -55,7 +51,8 @@ private:
     Context& ctx_;
     StatisticsStore& store_;
     PlayMode mode_;
-    LevelExits exits_;
+    const LevelData& level_;
+    LevelOutcomes outcomes_;
     Schedule schedule_;
 
     LevelObjects* objects_ = nullptr;

@@ -1,10 +1,14 @@
 #include "level/level_scene.h"
 
+#include <algorithm>
+
 #include "scene/game_state.h"
 #include "scene/scene_audio.h"
 #include "level/arena.h"
 #include "level/contact_rules.h"
 #include "level/level_objects.h"
+#include "level/object_tags.h"
+#include "scene/director.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "stats/number_text.h"
@@ -19,12 +23,12 @@ constexpr int hudFontSize = 19;
 
 class LevelScene : public Scene {
 public:
-    LevelScene(Context& ctx, PlayMode mode, const std::vector<LevelRecord>& layout)
+    LevelScene(Context& ctx, PlayMode mode, const LevelData& level)
         : Scene(ctx, routeTo(Screen::Level, mode)),
           mode_(mode),
-          layout_(layout),
+          level_(level),
           store_(ctx.statistics.of(mode)),
-          rules_(ctx, store_, mode, LevelExits{routeTo(Screen::Fail, mode), routeTo(Screen::Celebration, mode)},
+          rules_(ctx, store_, mode, level, outcomes(),
                  [this](int delayMs, std::function<void()> action) { after(delayMs, std::move(action)); }) {}
 
     void load() override {
@@ -52,19 +56,25 @@ public:
         if (blind()) createBlindMessage(v);
         const SidePanels panels = createSidePanels(ctx, v);
 
-        for (const LevelRecord& record : layout_) {
-            DisplayObject& object = createLevelObject(v, ctx.physics, record, blind());
+        for (const LevelRecord& record : level_.records) {
+            DisplayObject& object = createLevelObject(v, ctx.physics, level_, record, blind());
+            tags_.tag(object, recordTags(record));
             objects_.all.push_back(&object);
             objects_.records.push_back(&record);
             objects_.byName[record.name] = &object;
             objects_.batches[record.batch].push_back(&object);
-            if (kindParameters(record.kind)->hazard) objects_.hazards.insert(&object);
+            if (level_.findKind(record.kind)->hazard) objects_.hazards.insert(&object);
         }
 
         const SpikeWalls walls = createSpikeWalls(ctx, v);
+        tags_.tag(*walls.bottom, wallTags(Wall::Bottom));
+        tags_.tag(*walls.top, wallTags(Wall::Top));
         DisplayObject& specialSensor = createSpecialSensor(ctx, v);
 
-        DisplayObject& block = createPlayerBlock(ctx, v, 150, 70);
+        DisplayObject& block = createPlayerBlock(ctx, v, level_.playerStart.x, level_.playerStart.y);
+        ObjectTags player;
+        player.player = true;
+        tags_.tag(block, player);
         attachControls(ctx, panels, block);
         rules_.attach(objects_, walls, specialSensor, finishLine, block, completion);
     }
@@ -85,10 +95,40 @@ public:
 
 private:
     bool blind() const { return mode_ == PlayMode::Blind; }
+    const LevelExits& exits() const { return blind() ? level_.blindExits : level_.normalExits; }
+
+    LevelOutcomes outcomes() {
+        return {[this] { ctx.director.gotoScene(exits().died); },
+                [this] { ctx.director.gotoScene(exits().completed); }};
+    }
+
+    ObjectTags recordTags(const LevelRecord& record) const {
+        ObjectTags tags;
+        tags.identity = record.myName;
+        tags.drift = driftOf(record.direction);
+        tags.progressStep = record.isEven;
+        const LevelRoles& roles = level_.roles;
+        if (roles.lift && record.myName) {
+            const std::vector<std::string>& pair = roles.lift->pair;
+            tags.liftPair = std::find(pair.begin(), pair.end(), *record.myName) != pair.end();
+        }
+        tags.hidden = std::find(roles.hidden.begin(), roles.hidden.end(), record.name) != roles.hidden.end();
+        return tags;
+    }
+
+    static ObjectTags wallTags(Wall wall) {
+        ObjectTags tags;
+        tags.wall = wall;
+        // A wall is recognised by its rule, not by an identity; it drifts nowhere.
+        return tags;
+    }
 
     DisplayObject& createFinishLine(View& v) {
-        DisplayObject& line = v.newImage("finishLine", "finishLine.png", 480, 50, 240, -595);
-        line.direction = "Down";
+        DisplayObject& line =
+            v.newImage("finishLine", "finishLine.png", 480, 50, level_.finishLine.x, level_.finishLine.y);
+        ObjectTags tags;
+        tags.drift = Drift::Down;
+        tags_.tag(line, tags);
         line.visible = false;
         BodyDef def;
         def.type = BodyType::Dynamic;
@@ -96,7 +136,7 @@ private:
         def.friction = 10;
         def.bounce = 0;
         def.sensor = true;
-        def.gravityScale = 0.008f;
+        def.gravityScale = level_.finishLineGravityScale;
         def.awake = false;
         def.active = false;
         ctx.physics.addBody(line, def);
@@ -107,7 +147,9 @@ private:
     // object drifting up; it counts nothing and wakes nothing.
     void createBlindMessage(View& v) {
         DisplayObject& message = v.newText("blindMessage", "Same level just blind!", hudFontSize, hudColour, 240, 40);
-        message.direction = "Up";
+        ObjectTags tags;
+        tags.drift = Drift::Up;
+        tags_.tag(message, tags);
         BodyDef def;
         def.type = BodyType::Dynamic;
         def.density = 30;
@@ -119,7 +161,8 @@ private:
     }
 
     PlayMode mode_;
-    const std::vector<LevelRecord>& layout_;
+    const LevelData& level_;
+    LevelTags tags_;
     StatisticsStore& store_;
     ContactRules rules_;
     LevelObjects objects_;
@@ -127,8 +170,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Scene> makeLevelScene(Context& ctx, PlayMode mode, const std::vector<LevelRecord>& layout) {
-    return std::make_unique<LevelScene>(ctx, mode, layout);
+std::unique_ptr<Scene> makeLevelScene(Context& ctx, PlayMode mode, const LevelData& level) {
+    return std::make_unique<LevelScene>(ctx, mode, level);
 }
 
 }  // namespace drift

@@ -25,9 +25,7 @@ ContactOther snapshot(DisplayObject* object) {
     ContactOther other;
     other.object = object;
     other.name = object->name;
-    other.myName = object->myName;
-    other.direction = object->direction;
-    other.isEven = object->isEven;
+    other.userData = object->userData;
     return other;
 }
 }  // namespace

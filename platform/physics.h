@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,9 +40,7 @@ struct BodyDef {
 struct ContactOther {
     DisplayObject* object = nullptr;
     std::string name;
-    std::optional<std::string> myName;
-    std::optional<std::string> direction;
-    bool isEven = false;
+    std::uintptr_t userData = 0;  ///< the owner's handle on the other object
 };
 
 /// The one physics world of the process. Content units are mapped to metres at 30 units a metre

@@ -13,9 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool holdsGameFiles(const fs::path& dir) {
-    std::error_code ec;
-    return fs::is_directory(dir / "assets", ec) && fs::is_regular_file(dir / "level" / "level1.json", ec);
+bool holdsAll(const fs::path& dir, const std::vector<std::string>& markers) {
+    for (const std::string& marker : markers) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(dir / marker, ec);
+        if (!fs::is_directory(status) && !fs::is_regular_file(status)) return false;
+    }
+    return true;
 }
 
 // The first line of the build tree's pointer file, or "" when there is none.
@@ -38,7 +42,8 @@ std::string defaultDataDir() {
     return dir;
 }
 
-GameRoot findGameRoot(const std::string& rootOverride, const std::string& programDir) {
+GameRoot findGameRoot(const std::vector<std::string>& markers, const std::string& rootOverride,
+                      const std::string& programDir) {
     GameRoot found;
     if (!rootOverride.empty()) {
         found.dir = rootOverride;
@@ -56,7 +61,7 @@ GameRoot findGameRoot(const std::string& rootOverride, const std::string& progra
         std::string text = place.string();
         while (text.size() > 1 && text.back() == '/') text.pop_back();
         found.looked.push_back(text);
-        if (holdsGameFiles(place)) {
+        if (holdsAll(place, markers)) {
             found.dir = text;
             break;
         }
@@ -64,12 +69,12 @@ GameRoot findGameRoot(const std::string& rootOverride, const std::string& progra
     return found;
 }
 
-GameRoot findGameRoot() {
+GameRoot findGameRoot(const std::vector<std::string>& markers) {
     const char* root = std::getenv("DRIFTBLOCK_ROOT");
     char* base = SDL_GetBasePath();
     const std::string programDir = base ? base : "";
     SDL_free(base);
-    return findGameRoot(root ? root : "", programDir);
+    return findGameRoot(markers, root ? root : "", programDir);
 }
 
 void hideStatusBar() {}

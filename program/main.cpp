@@ -13,6 +13,7 @@
 #include "autoplay/background_plan.h"
 #include "app/game.h"
 #include "app/input_script.h"
+#include "level/level_loader.h"
 #include "platform/parse_error.h"
 #include "platform/result.h"
 #include "platform/user_paths.h"
@@ -107,11 +108,15 @@ int main(int argc, char** argv) try {
     app.add_option("--frame-log", options.frameLogFile,
                    "in a window, write one line per frame: start, work and present times in ms (FILE)")
         ->excludes("--headless");
+    CLI::Option* level =
+        app.add_option("--level", options.levelDir, "play the level of this folder instead of the shipped one (DIR)")
+            ->check(CLI::ExistingDirectory);
     std::string autoplay;
     int autoplayJobs = 2;
     app.add_option("--autoplay", autoplay, "play by itself, from the menu to the celebration: normal or blind")
         ->check(CLI::IsMember({"normal", "blind"}))
-        ->excludes("--input");
+        ->excludes("--input")
+        ->excludes(level);  // the planner plans the shipped level
     app.add_option("--autoplay-jobs", autoplayJobs, "look-ahead processes the autoplayer runs at one time (default 2)")
         ->check(CLI::Range(1, 64));
     drift::AutoplayOptions autoplayOptions;
@@ -127,11 +132,12 @@ int main(int argc, char** argv) try {
     }
     // The game's files are found next to the program (an installed tree keeps working when it is
     // moved), under DRIFTBLOCK_ROOT when that is set, or in the source folder of a build tree.
-    const drift::GameRoot root = drift::findGameRoot();
+    const std::string levelMarker = std::string(drift::shippedLevelFolder) + "/" + drift::levelFileName;
+    const drift::GameRoot root = drift::findGameRoot({"assets", levelMarker});
     if (root.dir.empty()) {
         std::string looked;
         for (const std::string& place : root.looked) looked += (looked.empty() ? "" : ", ") + place;
-        sayOnStandardError("cannot find the game's files (assets/ and level/level1.json); looked in " + looked +
+        sayOnStandardError("cannot find the game's files (assets/ and " + levelMarker + "); looked in " + looked +
                            ". Set DRIFTBLOCK_ROOT to the folder that holds them.");
         return 1;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,10 +57,9 @@ public:
     /// Tap handler: runs when a touch goes down and comes up again on this object.
     std::function<bool()> onTap;
 
-    /// The fields that contact rules read on the other body of a contact.
-    std::optional<std::string> direction;
-    std::optional<std::string> myName;
-    bool isEven = false;
+    /// The owner's own handle on the object, opaque here (a scene keeps its tags for the object
+    /// behind it); contacts hand on the other object's as it was when the contact began.
+    std::uintptr_t userData = 0;
 
     /// Contact rule: runs when a contact between this object's body and another body begins.
     std::function<void(DisplayObject& self, const ContactOther& other)> onCollision;

@@ -79,15 +79,11 @@ public:
             DisplayObject& hazard = v.newImage(h.name, h.image, h.width, h.height, h.x, h.y);
             hazard.rotation = h.rotation;
             BodyDef def;
-            def.type = BodyType::Static;
-            def.sensor = true;
             if (h.spike) {
-                def.shape = ShapeKind::Polygon;
-                def.vertices = {{0, -8}, {8, 8}, {-8, 8}};
-                def.density = 10;
-                def.friction = 0.1f;
-                def.bounce = 0.5f;
+                def = spikeBody(BodyType::Static);
             } else {
+                def.type = BodyType::Static;
+                def.sensor = true;
                 def.density = 200;
                 def.friction = 10;
             }
@@ -121,9 +117,7 @@ public:
 private:
     // While the block glides home it cannot explode again: the glide carries it out of the
     // hazard it hit, and a second explosion would only restart the same glide.
-    bool hitsBlock(const ContactOther& other) const {
-        return other.myName && *other.myName == "greenBlock" && !ctx.tweens.isGliding(*block_);
-    }
+    bool hitsBlock(const ContactOther& other) const { return other.object == block_ && !ctx.tweens.isGliding(*block_); }
 
     void wallExplosion(DisplayObject* flash) {
         flash->visible = true;

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
-"""Writes level/level1.json, the layout of the game's one level.
+"""Writes level/levels/level1/layout.json, the layout of the game's shipped level.
 
 Run from anywhere:  /usr/bin/python3 tools/make_layout.py [--out PATH]
+
+The kinds (which are hazards) and the trigger chain (which wall swallows each trigger, in chain
+order) are read from the level's own kinds.json and triggers.json, the files the game reads.
 
 The output is deterministic (no randomness, fixed order). Every object is written as one line of a
 JSON array, in creation order: the opening batch, then the platforms, circles and spikes of the
@@ -10,8 +13,9 @@ woken batches batch after batch, then the killer blocks cheaterBlock6 to cheater
 Before writing, the script checks the placements that it chooses itself for playability: no two
 platforms of one batch overlap while they wait (they would burst apart when made solid), no hazard
 rides on the top face of a platform that drifts with it, and no woken platform runs into one of an
-earlier batch on the way through the arena. The level's own rules (counts,
-bounds, visibility, ...) are checked by the game's layout checker, which the tests run on this file.
+earlier batch on the way through the arena. The rules every level keeps are checked by the game
+when it loads the level; the shipped level's own design (counts, bounds, visibility, ...) by its
+tests in tests/level/.
 """
 
 import argparse
@@ -23,7 +27,25 @@ import sys
 DOWN = "Down"
 UP = "Up"
 
-KINDS = ("blueWall", "blueCircle", "orangeTriangle", "cheaterBlock")
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+LEVEL_DIR = os.path.join(ROOT, "level", "levels", "level1")
+
+
+def read_level_file(name):
+    with open(os.path.join(LEVEL_DIR, name), encoding="utf-8") as f:
+        return json.load(f)
+
+
+KIND_TABLE = read_level_file("kinds.json")
+KINDS = tuple(k["kind"] for k in KIND_TABLE)
+HAZARDS = {k["kind"] for k in KIND_TABLE if k["hazard"]}
+# Which wall swallows each trigger, in chain order.
+TRIGGER_WALLS = {row["trigger"]: row["wall"] for row in read_level_file("triggers.json")}
+
+# Platforms up to blueWall23 (those of the opening batch and the first two woken ones) are lighter
+# than their kind: the player block pushes them about more.
+LIGHT_PLATFORM_DENSITY = 200
+LAST_LIGHT_PLATFORM = 23
 
 
 def kind_of(name):
@@ -393,7 +415,7 @@ def is_progress_step(name):
 def finish(record, batch):
     kind = kind_of(record["name"])
     waiting = batch != "opening"
-    hazard = kind in ("orangeTriangle", "cheaterBlock")
+    hazard = kind in HAZARDS
     out = {"name": record["name"], "kind": kind}
     for key in ("width", "height", "x", "y", "rotation"):
         out[key] = record[key]
@@ -408,6 +430,8 @@ def finish(record, batch):
     else:
         out["visible"] = kind == "orangeTriangle" or record["name"] in VISIBLE_WAITING
     out["gravityScale"] = record["gravityScale"]
+    if kind == "blueWall" and number_of(record["name"]) <= LAST_LIGHT_PLATFORM:
+        out["density"] = LIGHT_PLATFORM_DENSITY
     out["state"] = "waiting" if waiting else "running"
     out["batch"] = batch
     return out
@@ -478,8 +502,8 @@ def playability_problems(layout):
         if record["state"] == "waiting":
             by_batch.setdefault(record["batch"], []).append(record)
     for batch, members in by_batch.items():
-        solid = [r for r in members if r["kind"] in ("blueWall", "blueCircle")]
-        hazards = [r for r in members if r["kind"] in ("orangeTriangle", "cheaterBlock")]
+        solid = [r for r in members if r["kind"] not in HAZARDS]
+        hazards = [r for r in members if r["kind"] in HAZARDS]
         for i, a in enumerate(solid):
             for b in solid[i + 1:]:
                 if overlap(outline(a), outline(b)):
@@ -494,14 +518,6 @@ def playability_problems(layout):
     return problems
 
 
-# Which wall swallows each trigger, in chain order.
-TRIGGER_WALLS = {
-    "blueWall9": "bottom", "blueWall11": "top", "blueWall18": "top", "blueWall30": "top", "blueWall32": "top",
-    "blueWall35": "top", "blueWall38": "top", "blueWall42": "top", "blueWall56": "top", "blueWall72": "top",
-    "blueWall82": "top", "blueWall89": "bottom", "blueWall97": "bottom", "blueWall105": "bottom",
-    "blueWall113": "bottom", "blueWall117": "top", "blueWall119": "top", "blueCircle5": "top", "blueCircle8": "top",
-    "blueWall139": "top", "blueCircle14": "top", "blueWall158": "top", "blueWall161": "top", "blueWall184": "bottom",
-}
 FULL_GRAVITY = 294.0  # content units per second squared
 FRAME = 1 / 30
 BOTTOM_WALL_TOP, TOP_WALL_BOTTOM = 310, 10
@@ -534,7 +550,7 @@ def crossing_problems(layout):
     """Solid platforms of different batches (or drifts) that run into each other, frame by frame
     from the start until the last batch has had time to sink through the arena."""
     wake = wake_times(layout)
-    solid = [r for r in layout if r["kind"] in ("blueWall", "blueCircle")]
+    solid = [r for r in layout if r["kind"] not in HAZARDS]
     shapes = [(r, outline(r), y_extent(r)) for r in solid]
     gone, found, problems = set(), set(), []
     frames = int((max(wake.values()) + 60) / FRAME)
@@ -566,11 +582,13 @@ def crossing_problems(layout):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(root, "level", "level1.json"))
+    parser.add_argument("--out", default=os.path.join(LEVEL_DIR, "layout.json"))
     args = parser.parse_args()
 
+    if [batch for batch, _ in BATCHES] != list(TRIGGER_WALLS):
+        sys.stderr.write("the batches are not those of triggers.json, in its order\n")
+        return 1
     layout = build()
     problems = playability_problems(layout) + crossing_problems(layout)
     if problems:

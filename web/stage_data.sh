@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Stages the files the page preloads: SOURCE's assets/ and level/level1.json, with the two
+# Stages the files the page preloads: SOURCE's assets/ and the level folders, with the two
 # background music files re-encoded smaller within their own formats (the MP3 at a lower bit
 # rate, the WAV as 8-bit mu-law at a lower sample rate, which SDL_mixer streams as it does PCM),
 # and FONT cut down to the characters the game writes, as fonts/DejaVuSans-Bold.ttf.
@@ -9,7 +9,7 @@ source_dir="$1" out="$2" font="$3"
 rm -rf "$out"
 mkdir -p "$out/fonts" "$out/level"
 cp -r "$source_dir/assets" "$out/assets"
-cp "$source_dir/level/level1.json" "$out/level/"
+cp -r "$source_dir/level/levels" "$out/level/levels"
 music="$out/assets/Audio"
 lame --quiet --mp3input -m m -b 48 "$source_dir/assets/Audio/backgroundMusic.mp3" "$music/backgroundMusic.mp3"
 sox "$source_dir/assets/Audio/backgroundMusic.wav" -r 16000 -e mu-law -b 8 "$music/backgroundMusic.wav"

@@ -54,11 +54,12 @@ set(web_link_node ${web_link_common}
 # writes (the page loads all of this before the menu shows).
 set(web_data ${CMAKE_BINARY_DIR}/web-data)
 file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+file(GLOB_RECURSE level_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/level/levels/*)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/driftblock.data.stamp
   COMMAND ${PROJECT_SOURCE_DIR}/web/stage_data.sh ${PROJECT_SOURCE_DIR} ${web_data} ${DRIFTBLOCK_WEB_FONT}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/driftblock.data.stamp
-  DEPENDS ${asset_files} ${PROJECT_SOURCE_DIR}/level/level1.json ${PROJECT_SOURCE_DIR}/web/stage_data.sh
+  DEPENDS ${asset_files} ${level_files} ${PROJECT_SOURCE_DIR}/web/stage_data.sh
   COMMENT "Staging the page's data")
 add_custom_target(driftblock-data DEPENDS ${CMAKE_BINARY_DIR}/driftblock.data.stamp)
 

@@ -2,6 +2,7 @@
 // trace format and is the same on every run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +34,8 @@ std::string readAll(const std::string& path) {
 TEST(CommandLine, HelpAndVersionExitZero) {
     ProgramResult help = runGame("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--data-dir", "--headless", "--input", "--record", "--trace", "--until", "--screenshot"})
+    for (const char* option :
+         {"--data-dir", "--headless", "--input", "--record", "--trace", "--until", "--screenshot", "--level"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     ProgramResult version = runGame("--version");
     EXPECT_EQ(version.status, 0);
@@ -86,24 +88,53 @@ TEST(CommandLine, ABrokenLayoutStopsStartUpNamingTheRecordAndTheRule) {
     namespace fs = std::filesystem;
     const std::string root = freshDir("root");
     fs::create_directory_symlink(fs::path(DRIFTBLOCK_SOURCE_DIR) / "assets", fs::path(root) / "assets");
-    fs::create_directories(fs::path(root) / "level");
-    std::string layout = readAll(std::string(DRIFTBLOCK_SOURCE_DIR) + "/level/level1.json");
+    const fs::path folder = fs::path(root) / "level" / "levels" / "level1";
+    fs::create_directories(folder.parent_path());
+    fs::copy(fs::path(DRIFTBLOCK_SOURCE_DIR) / "level" / "levels" / "level1", folder);
+    std::string layout = readAll((folder / "layout.json").string());
     // blueWall9, the first trigger, is made to drift up instead of down.
     const auto at = layout.find("\"name\": \"blueWall9\"");
     ASSERT_NE(at, std::string::npos);
     const auto direction = layout.find("\"Down\"", at);
     ASSERT_NE(direction, std::string::npos);
     layout.replace(direction, 6, "\"Up\"");
-    std::ofstream(root + "/level/level1.json") << layout;
+    std::ofstream(folder / "layout.json") << layout;
     ProgramResult run = runGame("--headless --until 100 --data-dir " + freshDir("data"), {"DRIFTBLOCK_ROOT=" + root});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("level1.json"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("blueWall9"), std::string::npos) << run.output;
+    // The file, the line of the record (the file's first line is its opening bracket), the record
+    // and the rule.
+    const std::string line = std::to_string(std::count(layout.begin(), layout.begin() + at, '\n') + 1);
+    EXPECT_NE(run.output.find("layout.json:" + line + ": record"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("(blueWall9)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("objects drifting Up have a negative scale"), std::string::npos) << run.output;
 
-    std::ofstream(root + "/level/level1.json") << "[{\"name\": ";
+    std::ofstream(folder / "layout.json") << "[{\"name\": ";
     run = runGame("--headless --until 100 --data-dir " + freshDir("data"), {"DRIFTBLOCK_ROOT=" + root});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("level1.json"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("layout.json:1: invalid JSON"), std::string::npos) << run.output;
+}
+
+TEST(CommandLine, ALevelFolderOfItsOwnIsPlayedInsteadOfTheShippedOne) {
+    const std::string dir = freshDir("own");
+    const std::string level = std::string(DRIFTBLOCK_SOURCE_DIR) + "/tests/level/fixtures/small_level";
+    // PLAY; the block lands on the small level's ledge and rides it down into the bottom wall.
+    std::ofstream(dir + "/play.input") << "500 tap 100 174\n";
+    ProgramResult run = runGame("--headless --until 15000 --data-dir " + freshDir("data") + " --level " + level +
+                                " --input " + dir + "/play.input --trace " + dir + "/trace.jsonl");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string trace = readAll(dir + "/trace.jsonl");
+    EXPECT_NE(trace.find("\"ev\":\"reveal\",\"trigger\":\"ledge\""), std::string::npos) << trace;
+    EXPECT_NE(trace.find("\"ev\":\"death\",\"by\":\"spikeWall\""), std::string::npos);
+    EXPECT_NE(trace.find("\"scene\":\"fail\""), std::string::npos);
+    EXPECT_EQ(trace.find("blueWall"), std::string::npos) << "nothing of the shipped level";
+    EXPECT_TRUE(traceFileProblems(dir + "/trace.jsonl").empty());
+
+    // No such folder is a bad command line; a folder that is no level stops start-up naming what it lacks.
+    EXPECT_EQ(runGame("--headless --until 100 --level " + dir + "/none").status, 2);
+    run = runGame("--headless --until 100 --data-dir " + freshDir("data") + " --level " + dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find(dir + "/level.json: cannot open the file: no such file"), std::string::npos)
+        << run.output;
 }
 
 TEST(HeadlessRun, TraceFollowsTheFormatAndRepeatsExactly) {

@@ -1,16 +1,17 @@
-// The layout file is opened so that nothing put in its place can crash or hang start-up or take
-// memory out of proportion: regular files only, a size cap, and a cap on nesting.
+// The files of a level folder are opened so that nothing put in their place can crash or hang
+// start-up or take memory out of proportion: regular files only, a size cap, and a cap on nesting.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
-#include "level/layout_loader.h"
-#include "tests/support/game_harness.h"
+#include "level/level_loader.h"
+#include "tests/support/test_files.h"
 
 namespace drift::testing {
 namespace {
@@ -19,35 +20,44 @@ namespace fs = std::filesystem;
 
 struct LayoutFileCase {
     const char* label;
-    std::string path;
+    std::function<void(const fs::path&)> put;  ///< puts something in the layout file's place
     const char* problem;
 };
 
 TEST(LayoutFile, WhatIsNoUsableLayoutFileIsRefusedAtOnceNamingIt) {
-    const fs::path dir = freshDir("layouts");
-    fs::create_directory(dir / "folder.json");
-    ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
-    { std::ofstream(dir / "huge.json") << "["; }
-    ASSERT_EQ(::truncate((dir / "huge.json").c_str(), static_cast<off_t>(maxLayoutBytes) + 1), 0);
-    std::ofstream(dir / "deep.json") << std::string(maxLayoutDepth + 1, '[') << std::string(maxLayoutDepth + 1, ']');
-    // Brackets inside strings are text, not nesting.
-    std::ofstream(dir / "bracketsInText.json") << "[{\"name\": \"" << std::string(1000, '[') << "\\\"[\"}]";
     const LayoutFileCase cases[] = {
-        {"missing", (dir / "none.json").string(), "no such file"},
-        {"directory", (dir / "folder.json").string(), "is a directory"},
-        {"FIFO", (dir / "pipe.json").string(), "is a FIFO"},
-        {"device", "/dev/zero", "is a device"},
-        {"huge", (dir / "huge.json").string(), "is larger than"},
-        {"deep", (dir / "deep.json").string(), "nested more than 32 deep at byte 32"},
-        {"bracketsInText", (dir / "bracketsInText.json").string(), "record 0"},
+        {"missing", [](const fs::path&) {}, "no such file"},
+        {"directory", [](const fs::path& p) { fs::create_directory(p); }, "is a directory"},
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a FIFO"},
+        {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "is a device"},
+        {"huge",
+         [](const fs::path& p) {
+             { std::ofstream(p) << "["; }
+             ASSERT_EQ(::truncate(p.c_str(), static_cast<off_t>(maxLevelFileBytes) + 1), 0);
+         },
+         "is larger than"},
+        {"deep",
+         [](const fs::path& p) {
+             std::ofstream(p) << std::string(maxLevelFileDepth + 1, '[') << std::string(maxLevelFileDepth + 1, ']');
+         },
+         ":1: nested more than 32 deep at byte 32"},
+        // Brackets inside strings are text, not nesting.
+        {"bracketsInText",
+         [](const fs::path& p) { std::ofstream(p) << "[{\"name\": \"" << std::string(1000, '[') << "\\\"[\"}]"; },
+         ":1: record 0"},
     };
     for (const LayoutFileCase& c : cases) {
+        const fs::path folder = fs::path(freshDir(c.label)) / "level";
+        fs::copy(shippedLevelDir(DRIFTBLOCK_SOURCE_DIR), folder);
+        const fs::path layout = folder / layoutFileName;
+        fs::remove(layout);
+        c.put(layout);
         try {
-            loadLayout(c.path);
+            loadLevel(folder.string());
             ADD_FAILURE() << c.label << " was loaded";
-        } catch (const LayoutError& e) {
+        } catch (const ParseError& e) {
             const std::string message = e.what();
-            EXPECT_EQ(message.rfind(c.path + ": ", 0), 0u) << c.label << ": " << message;
+            EXPECT_EQ(message.rfind(layout.string(), 0), 0u) << c.label << ": " << message;
             EXPECT_NE(message.find(c.problem), std::string::npos) << c.label << ": " << message;
             EXPECT_LT(message.size(), 600u) << c.label;
         }
@@ -55,15 +65,15 @@ TEST(LayoutFile, WhatIsNoUsableLayoutFileIsRefusedAtOnceNamingIt) {
 }
 
 TEST(LayoutFile, NestingUpToTheCapIsParsedAsUsual) {
-    const std::string nested = std::string(maxLayoutDepth - 1, '[') + std::string(maxLayoutDepth - 1, ']');
+    const std::string nested = std::string(maxLevelFileDepth - 1, '[') + std::string(maxLevelFileDepth - 1, ']');
     try {
         parseLayoutRecords("[" + nested + "]", "nested.json");
         ADD_FAILURE() << "an array is no record";
-    } catch (const LayoutError& e) {
+    } catch (const ParseError& e) {
         EXPECT_NE(std::string(e.what()).find("record 0: must be a JSON object, not array"), std::string::npos)
             << e.what();
     }
-    EXPECT_EQ(loadLayout(std::string(DRIFTBLOCK_SOURCE_DIR) + "/level/level1.json").size(), 329u);
+    EXPECT_EQ(loadLevel(shippedLevelDir(DRIFTBLOCK_SOURCE_DIR)).records.size(), 329u);
 }
 
 }  // namespace

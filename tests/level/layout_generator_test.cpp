@@ -19,13 +19,13 @@ std::string slurp(const std::string& path) {
 
 TEST(LayoutGenerator, WritesTheCommittedLayout) {
     const std::string root = DRIFTBLOCK_SOURCE_DIR;
-    const std::string out = freshDir("layout") + "/level1.json";
+    const std::string out = freshDir("layout") + "/layout.json";
     const std::string command = "python3 " + root + "/tools/make_layout.py --out " + out + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string generated = slurp(out);
     ASSERT_FALSE(generated.empty());
-    EXPECT_TRUE(generated == slurp(root + "/level/level1.json"))
-        << "level/level1.json differs from what tools/make_layout.py writes: run the generator";
+    EXPECT_TRUE(generated == slurp(root + "/level/levels/level1/layout.json"))
+        << "level/levels/level1/layout.json differs from what tools/make_layout.py writes: run the generator";
 }
 
 }  // namespace

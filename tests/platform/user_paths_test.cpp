@@ -15,10 +15,13 @@ namespace {
 namespace fs = std::filesystem;
 using drift::testing::freshDir;
 
+// What marks a folder as the game's in these tests: a folder and a file inside another folder.
+const std::vector<std::string> markers = {"pictures", "data/first.json"};
+
 void makeGameFiles(const fs::path& root) {
-    fs::create_directories(root / "assets");
-    fs::create_directories(root / "level");
-    std::ofstream(root / "level" / "level1.json") << "[]";
+    fs::create_directories(root / "pictures");
+    fs::create_directories(root / "data");
+    std::ofstream(root / "data" / "first.json") << "[]";
 }
 
 TEST(GameRoot, IsFoundNextToTheProgramThenInItsShareFoldersThenInTheNamedSourceFolder) {
@@ -43,9 +46,9 @@ TEST(GameRoot, IsFoundNextToTheProgramThenInItsShareFoldersThenInTheNamedSourceF
     };
     for (const Step& s : steps) {
         makeGameFiles(s.add);
-        EXPECT_EQ(findGameRoot("", bin.string() + "/").dir, s.expected.string()) << s.what;
+        EXPECT_EQ(findGameRoot(markers, "", bin.string() + "/").dir, s.expected.string()) << s.what;
     }
-    const GameRoot all = findGameRoot("", bin.string());
+    const GameRoot all = findGameRoot(markers, "", bin.string());
     EXPECT_EQ(all.looked, (std::vector<std::string>{bin.string()})) << "the search stops at the first hit";
 }
 
@@ -53,9 +56,9 @@ TEST(GameRoot, NothingFoundNamesEveryPlaceLookedAt) {
     const fs::path top = freshDir();
     const fs::path bin = top / "bin";
     fs::create_directories(bin);
-    // A folder with assets but no level is not the game's.
-    fs::create_directories(top / "share" / "driftblock" / "assets");
-    const GameRoot none = findGameRoot("", bin.string() + "/");
+    // A folder with only some of the marks is not the game's.
+    fs::create_directories(top / "share" / "driftblock" / "pictures");
+    const GameRoot none = findGameRoot(markers, "", bin.string() + "/");
     EXPECT_EQ(none.dir, "");
     EXPECT_EQ(none.looked, (std::vector<std::string>{bin.string(), (top / "share" / "driftblock").string(),
                                                      (top / "share" / "games" / "driftblock").string()}));
@@ -64,7 +67,7 @@ TEST(GameRoot, NothingFoundNamesEveryPlaceLookedAt) {
 TEST(GameRoot, TheOverrideIsTakenAsItIs) {
     const fs::path top = freshDir();
     makeGameFiles(top / "bin");
-    EXPECT_EQ(findGameRoot("/nowhere/at/all", (top / "bin").string()).dir, "/nowhere/at/all");
+    EXPECT_EQ(findGameRoot(markers, "/nowhere/at/all", (top / "bin").string()).dir, "/nowhere/at/all");
 }
 
 }  // namespace

@@ -30,12 +30,14 @@ inline Route routeNamed(const std::string& name) {
 
 class GameHarness {
 public:
-    /// Starts a headless game on dataDir (a fresh one when empty) and shows the menu.
-    explicit GameHarness(const std::string& dataDir = "") {
+    /// Starts a headless game on dataDir (a fresh one when empty) playing the level of levelDir
+    /// (the shipped one when empty) and shows the menu.
+    explicit GameHarness(const std::string& dataDir = "", const std::string& levelDir = "") {
         dataDir_ = dataDir.empty() ? freshDir("data") : dataDir;
         tracePath_ = freshDir("trace") + "/trace.jsonl";
         GameOptions options;
         options.rootDir = DRIFTBLOCK_SOURCE_DIR;
+        options.levelDir = levelDir;
         options.dataDir = dataDir_;
         options.headless = true;
         options.traceFile = tracePath_;

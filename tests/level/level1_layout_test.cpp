@@ -1,31 +1,28 @@
+// The shipped level against its golden tables: the layout as designed, the trigger chain, and a
+// broken copy of it for each table, which must name the record and the table it breaks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "level/level_checker.h"
+#include "level/level_loader.h"
+#include "tests/level/level1_golden.h"
 
-#include "level/layout_checker.h"
-#include "level/layout_loader.h"
-#include "level/trigger_table.h"
-#include "tests/support/test_files.h"
-
-namespace drift {
+namespace drift::level1 {
 namespace {
 
-using nlohmann::json;
-
-const std::string shippedLayout = std::string(DRIFTBLOCK_SOURCE_DIR) + "/level/level1.json";
+const LevelData& shippedLevel() {
+    static const LevelData level = loadLevel(shippedLevelDir(DRIFTBLOCK_SOURCE_DIR));
+    return level;
+}
 
 const std::vector<LevelRecord>& shipped() {
-    static const std::vector<LevelRecord> records = loadLayout(shippedLayout);
-    return records;
+    return shippedLevel().records;
 }
 
 std::size_t indexOf(const std::vector<LevelRecord>& records, const std::string& name) {
@@ -52,36 +49,12 @@ bool anyContains(const std::vector<std::string>& messages, const std::vector<std
     });
 }
 
-std::filesystem::path tempFolder() {
-    return drift::testing::freshDir();
-}
-
-std::string writeTemp(const std::string& fileName, const std::string& content) {
-    const std::filesystem::path path = tempFolder() / fileName;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-    return path.string();
-}
-
-json shippedJson() {
-    std::ifstream in(shippedLayout);
-    return json::parse(in);
-}
-
-std::string loadError(const std::string& path) {
-    try {
-        loadLayout(path);
-    } catch (const LayoutError& e) {
-        return e.what();
-    }
-    return "";
-}
-
-TEST(ShippedLayout, PassesTheChecker) {
+TEST(ShippedLayout, PassesTheGoldenTablesAndTheLevelChecker) {
     const std::vector<LevelRecord>& records = shipped();
     ASSERT_EQ(records.size(), 329u);
-    const std::vector<std::string> findings = checkLayout(records);
+    const std::vector<std::string> findings = checkLevel1(records);
     EXPECT_TRUE(findings.empty()) << joined(findings);
+    EXPECT_TRUE(checkLevel(shippedLevel()).empty());
 }
 
 TEST(ShippedLayout, LoaderKeepsEveryField) {
@@ -139,7 +112,7 @@ TEST(LayoutBox, TurnsTheRectangleWithTheObject) {
     upright.x = 235;
     upright.y = 460;
     upright.rotation = 90;
-    const LayoutBox a = layoutBox(upright);
+    const LayoutBox a = layoutBox(upright, ShapeKind::Box);
     EXPECT_NEAR(a.minX, 222.5, 1e-9);
     EXPECT_NEAR(a.maxX, 247.5, 1e-9);
     EXPECT_NEAR(a.minY, 260, 1e-9);
@@ -152,7 +125,7 @@ TEST(LayoutBox, TurnsTheRectangleWithTheObject) {
     diagonal.x = 300;
     diagonal.y = -170;
     diagonal.rotation = 225;
-    const LayoutBox b = layoutBox(diagonal);
+    const LayoutBox b = layoutBox(diagonal, ShapeKind::Box);
     const double half = (300 + 75) * std::sqrt(0.5) / 2;
     EXPECT_NEAR(b.minX, 300 - half, 1e-9);
     EXPECT_NEAR(b.maxY, -170 + half, 1e-9);
@@ -161,12 +134,12 @@ TEST(LayoutBox, TurnsTheRectangleWithTheObject) {
     circle.kind = "blueCircle";
     circle.width = circle.height = 240;
     circle.rotation = 45;  // a circle's box does not turn
-    const LayoutBox c = layoutBox(circle);
+    const LayoutBox c = layoutBox(circle, ShapeKind::Circle);
     EXPECT_NEAR(c.maxX - c.minX, 240, 1e-9);
 }
 
-TEST(TriggerTable, ChainsEveryBatchToAnEarlierOne) {
-    const std::vector<TriggerRow>& table = triggerTable();
+TEST(GoldenTriggers, ChainsEveryBatchToAnEarlierOne) {
+    const std::vector<GoldenRow>& table = goldenTriggers();
     ASSERT_EQ(table.size(), 24u);
     EXPECT_EQ(table.front().trigger, "blueWall9");
     for (std::size_t row = 1; row < table.size(); ++row) {
@@ -178,7 +151,7 @@ TEST(TriggerTable, ChainsEveryBatchToAnEarlierOne) {
         EXPECT_TRUE(earlier) << table[row].trigger;
     }
     int steps = 0, bottom = 0, finish = 0;
-    for (const TriggerRow& row : table) {
+    for (const GoldenRow& row : table) {
         steps += row.progressSteps;
         bottom += row.wall == Wall::Bottom;
         finish += row.armsFinishLine;
@@ -189,15 +162,15 @@ TEST(TriggerTable, ChainsEveryBatchToAnEarlierOne) {
     EXPECT_TRUE(table.back().armsFinishLine);
 }
 
-TEST(TriggerTable, FindsATriggerOnlyAtItsOwnWall) {
-    const TriggerRow* row = findTrigger("blueWall89", Wall::Bottom);
+TEST(GoldenTriggers, FindsATriggerOnlyAtItsOwnWall) {
+    const GoldenRow* row = findGolden("blueWall89", Wall::Bottom);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->trigger, "blueWall89");
     EXPECT_TRUE(row->recordsAndArms);
-    EXPECT_EQ(findTrigger("blueWall89", Wall::Top), nullptr);
-    EXPECT_EQ(findTrigger("blueWall90", Wall::Bottom), nullptr);
+    EXPECT_EQ(findGolden("blueWall89", Wall::Top), nullptr);
+    EXPECT_EQ(findGolden("blueWall90", Wall::Bottom), nullptr);
 
-    const TriggerRow* quiet = findTrigger("blueWall42", Wall::Top);
+    const GoldenRow* quiet = findGolden("blueWall42", Wall::Top);
     ASSERT_NE(quiet, nullptr);
     EXPECT_FALSE(quiet->recordsAndArms);
     EXPECT_TRUE(quiet->hazards.empty());
@@ -205,7 +178,7 @@ TEST(TriggerTable, FindsATriggerOnlyAtItsOwnWall) {
     EXPECT_EQ(quiet->platforms.front(), "blueWall45");
     EXPECT_EQ(quiet->platforms.back(), "blueWall61");
 
-    const TriggerRow* gapped = findTrigger("blueCircle5", Wall::Top);
+    const GoldenRow* gapped = findGolden("blueCircle5", Wall::Top);
     ASSERT_NE(gapped, nullptr);
     EXPECT_EQ(gapped->hazards,
               (std::vector<std::string>{"cheaterBlock43", "cheaterBlock44", "cheaterBlock45", "cheaterBlock56"}));
@@ -213,9 +186,9 @@ TEST(TriggerTable, FindsATriggerOnlyAtItsOwnWall) {
     EXPECT_EQ(levelObjectName("cheaterBlock", 0), "cheaterBlock0");
 }
 
-TEST(TriggerTable, ListsEveryWaitingObjectOfTheLayoutOnce) {
+TEST(GoldenTriggers, ListsEveryWaitingObjectOfTheLayoutOnce) {
     std::multiset<std::string> listed;
-    for (const TriggerRow& row : triggerTable()) {
+    for (const GoldenRow& row : goldenTriggers()) {
         listed.insert(row.platforms.begin(), row.platforms.end());
         listed.insert(row.hazards.begin(), row.hazards.end());
     }
@@ -279,7 +252,7 @@ const BrokenVariant brokenVariants[] = {
      "comes after the killer blocks"},
 };
 
-TEST(LayoutChecker, NamesTheRecordAndTheRuleOfEveryBrokenVariant) {
+TEST(GoldenTables, NamesTheRecordAndTheRuleOfEveryBrokenVariant) {
     for (const BrokenVariant& variant : brokenVariants) {
         std::vector<LevelRecord> records = shipped();
         variant.breakIt(records, indexOf(records, variant.record));
@@ -289,17 +262,17 @@ TEST(LayoutChecker, NamesTheRecordAndTheRuleOfEveryBrokenVariant) {
         for (std::size_t i = 0; i < records.size(); ++i)
             if (records[i].name == name) now = i;
         ASSERT_LT(now, records.size()) << variant.label;
-        const std::vector<std::string> findings = checkLayout(records);
+        const std::vector<std::string> findings = checkLevel1(records);
         EXPECT_TRUE(anyContains(findings, {recordTag(now, name), variant.rule}))
             << variant.label << ": expected " << recordTag(now, name) << " and \"" << variant.rule << "\" in\n"
             << joined(findings);
     }
 }
 
-TEST(LayoutChecker, ReportsAMissingRecordByName) {
+TEST(GoldenTables, ReportsAMissingRecordByName) {
     std::vector<LevelRecord> records = shipped();
     records.erase(records.begin() + static_cast<std::ptrdiff_t>(indexOf(records, "blueWall57")));
-    const std::vector<std::string> findings = checkLayout(records);
+    const std::vector<std::string> findings = checkLevel1(records);
     EXPECT_TRUE(anyContains(findings, {"missing record blueWall57", "batch blueWall42"})) << joined(findings);
 
     // A doubled name that loses its second object is missing from its waiting batch.
@@ -310,15 +283,15 @@ TEST(LayoutChecker, ReportsAMissingRecordByName) {
         if (records[i].name == "orangeTriangle22") second = i;
     ASSERT_NE(second, first);
     records.erase(records.begin() + static_cast<std::ptrdiff_t>(second));
-    EXPECT_TRUE(anyContains(checkLayout(records), {"missing record orangeTriangle22", "batch blueWall18"}));
+    EXPECT_TRUE(anyContains(checkLevel1(records), {"missing record orangeTriangle22", "batch blueWall18"}));
 }
 
-TEST(LayoutChecker, CountsTheGravityScalesAndProgressSteps) {
+TEST(GoldenTables, CountsTheGravityScalesAndProgressSteps) {
     // Moving one object to a scale that another batch uses keeps every sign right but breaks the
     // number of objects at both scales.
     std::vector<LevelRecord> records = shipped();
     records[indexOf(records, "blueWall57")].gravityScale = -0.015;
-    const std::vector<std::string> findings = checkLayout(records);
+    const std::vector<std::string> findings = checkLevel1(records);
     EXPECT_TRUE(anyContains(findings, {"gravity scale -0.015 (Up) is used by 26 objects, expected 25"}))
         << joined(findings);
     EXPECT_TRUE(anyContains(findings, {"gravity scale -0.04 (Up) is used by 32 objects, expected 33"}))
@@ -326,105 +299,57 @@ TEST(LayoutChecker, CountsTheGravityScalesAndProgressSteps) {
 
     records = shipped();
     records[indexOf(records, "blueWall57")].isEven = true;
-    EXPECT_TRUE(anyContains(checkLayout(records), {"batch blueWall42 holds 9 progress steps"}));
+    EXPECT_TRUE(anyContains(checkLevel1(records), {"batch blueWall42 holds 9 progress steps"}));
 }
 
-/// A broken layout file: how it is broken and what the loader's message must say besides the path.
-struct BrokenFile {
-    const char* label;
-    std::function<std::string()> content;
-    std::vector<std::string> expected;
-};
-
-std::string withRecord(std::size_t index, const std::function<void(json&)>& change) {
-    json document = shippedJson();
-    change(document[index]);
-    return document.dump(1);
-}
-
-const std::vector<BrokenFile>& brokenFiles() {
-    static const std::vector<BrokenFile> files = {
-        {"not JSON", [] { return std::string("[{\"name\": \"blueWall\",, }]"); }, {"invalid JSON at byte"}},
-        {"empty file", [] { return std::string(); }, {"invalid JSON at byte"}},
-        {"not an array", [] { return std::string("{\"name\": \"blueWall\"}"); }, {"must be a JSON array"}},
-        {"record that is no object",
-         [] {
-             json d = shippedJson();
-             d[3] = 5;
-             return d.dump();
-         },
-         {"record 3: must be a JSON object"}},
-        {"wrong type",
-         [] { return withRecord(5, [](json& r) { r["width"] = "15"; }); },
-         {"record 5 (orangeTriangle3)", "field 'width' must be an integer"}},
-        {"fraction for a place",
-         [] { return withRecord(5, [](json& r) { r["x"] = 345.5; }); },
-         {"record 5 (orangeTriangle3)", "field 'x' must be an integer"}},
-        {"missing field",
-         [] { return withRecord(7, [](json& r) { r.erase("visible"); }); },
-         {"record 7 (orangeTriangle11)", "field 'visible' is missing"}},
-        {"missing name",
-         [] { return withRecord(7, [](json& r) { r.erase("name"); }); },
-         {"record 7: field 'name' is missing"}},
-        {"unknown kind",
-         [] { return withRecord(2, [](json& r) { r["kind"] = "blueSquare"; }); },
-         {"record 2 (blueWall2)", "field 'kind' is \"blueSquare\""}},
-        {"unknown direction",
-         [] { return withRecord(2, [](json& r) { r["direction"] = "Left"; }); },
-         {"record 2 (blueWall2)", "field 'direction' is \"Left\""}},
-        {"unknown state",
-         [] { return withRecord(2, [](json& r) { r["state"] = "asleep"; }); },
-         {"record 2 (blueWall2)", "field 'state' is \"asleep\""}},
-        {"string for a flag",
-         [] { return withRecord(2, [](json& r) { r["isEven"] = "yes"; }); },
-         {"record 2 (blueWall2)", "field 'isEven' must be true or false"}},
-    };
-    return files;
-}
-
-TEST(LayoutLoader, NamesTheFileAndWhatIsWrong) {
-    int n = 0;
-    for (const BrokenFile& file : brokenFiles()) {
-        const std::string path = writeTemp("broken" + std::to_string(n++) + ".json", file.content());
-        const std::string message = loadError(path);
-        ASSERT_FALSE(message.empty()) << file.label << ": loaded without an error";
-        EXPECT_NE(message.find(path), std::string::npos) << file.label << ": " << message;
-        for (const std::string& part : file.expected)
-            EXPECT_NE(message.find(part), std::string::npos) << file.label << ": \"" << part << "\" not in " << message;
+TEST(GoldenTriggers, TheLevelFolderGivesEveryStageAsDesigned) {
+    const std::vector<TriggerRow>& data = shippedLevel().triggers;
+    const std::vector<GoldenRow>& golden = goldenTriggers();
+    ASSERT_EQ(data.size(), golden.size());
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        EXPECT_EQ(data[i].trigger, golden[i].trigger) << i;
+        EXPECT_EQ(data[i].wall, golden[i].wall) << golden[i].trigger;
+        EXPECT_EQ(data[i].recordsAndArms, golden[i].recordsAndArms) << golden[i].trigger;
+        EXPECT_EQ(data[i].armsFinishLine, golden[i].armsFinishLine) << golden[i].trigger;
+        EXPECT_EQ(shippedLevel().findTrigger(golden[i].trigger, golden[i].wall), &data[i]);
+        const Wall other = golden[i].wall == Wall::Bottom ? Wall::Top : Wall::Bottom;
+        EXPECT_EQ(shippedLevel().findTrigger(golden[i].trigger, other), nullptr) << golden[i].trigger;
     }
 }
 
-TEST(LayoutLoader, StopsAtTheFirstRuleABrokenLayoutBreaks) {
-    json document = shippedJson();
-    std::size_t index = 0;
-    while (document[index]["name"] != "blueWall91") ++index;
-    document[index]["y"] = 300;
-    const std::string path = writeTemp("down_below.json", document.dump());
-    const std::string message = loadError(path);
-    EXPECT_EQ(message.rfind(path + ": " + recordTag(index, "blueWall91") + ": ", 0), 0u) << message;
-    EXPECT_NE(message.find("below y 260"), std::string::npos) << message;
+TEST(ShippedLevel, RolesExitsAndPlacesAsDesigned) {
+    const LevelData& level = shippedLevel();
+    ASSERT_TRUE(level.roles.lift.has_value());
+    EXPECT_EQ(level.roles.lift->switchName, "blueWall3");
+    EXPECT_EQ(level.roles.lift->pair, (std::vector<std::string>{"blueWall4", "blueWall5"}));
+    EXPECT_FLOAT_EQ(level.roles.lift->risingGravityScale, -0.1f);
+    EXPECT_EQ(level.roles.hidden, std::vector<std::string>{"blueWall184"});
+    EXPECT_EQ(level.normalExits.died, Route::Fail);
+    EXPECT_EQ(level.normalExits.completed, Route::Celebration);
+    EXPECT_EQ(level.blindExits.died, Route::BlindFail);
+    EXPECT_EQ(level.blindExits.completed, Route::BlindCelebration);
+    EXPECT_FLOAT_EQ(level.playerStart.x, 150);
+    EXPECT_FLOAT_EQ(level.playerStart.y, 70);
+    EXPECT_FLOAT_EQ(level.finishLine.x, 240);
+    EXPECT_FLOAT_EQ(level.finishLine.y, -595);
+    EXPECT_FLOAT_EQ(level.finishLineGravityScale, 0.008f);
 }
 
-TEST(LayoutLoader, NamesAFileItCannotRead) {
-    const std::string missing = (tempFolder() / "no_such_layout.json").string();
-    const std::string message = loadError(missing);
-    EXPECT_NE(message.find(missing), std::string::npos) << message;
-    EXPECT_NE(message.find("cannot open"), std::string::npos) << message;
-
-    const std::string folder = tempFolder().string();
-    EXPECT_NE(loadError(folder).find(folder), std::string::npos);
-}
-
-TEST(LayoutLoader, ReadsAWrittenLayoutBackUnchanged) {
-    const std::string path = writeTemp("copy.json", shippedJson().dump(2));
-    const std::vector<LevelRecord> copy = loadLayout(path);
-    ASSERT_EQ(copy.size(), shipped().size());
-    for (std::size_t i = 0; i < copy.size(); ++i) {
-        EXPECT_EQ(copy[i].name, shipped()[i].name);
-        EXPECT_EQ(copy[i].y, shipped()[i].y);
-        EXPECT_EQ(copy[i].gravityScale, shipped()[i].gravityScale);
+// Platforms up to blueWall23 weigh 200 and later ones 400; circles 400, spikes 10, killer blocks 200.
+TEST(ShippedLevel, EveryObjectWeighsWhatItWasDesignedTo) {
+    for (const LevelRecord& r : shipped()) {
+        float expected = 200;
+        if (r.kind == "blueWall") {
+            const int number = r.name == "blueWall" ? 1 : std::stoi(r.name.substr(8));
+            expected = number <= 23 ? 200 : 400;
+        } else if (r.kind == "blueCircle") {
+            expected = 400;
+        } else if (r.kind == "orangeTriangle") {
+            expected = 10;
+        }
+        EXPECT_EQ(shippedLevel().density(r), expected) << r.name;
     }
 }
 
 }  // namespace
-}  // namespace drift
+}  // namespace drift::level1

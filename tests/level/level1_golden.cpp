@@ -1,4 +1,8 @@
-#include "level/layout_checker.h"
+// The shipped level's own layout, as designed: the golden tables its records are checked against
+// (counts, the opening batch, the trigger objects, drift and wait ranges, scale counts, names,
+// visibility, sizes and bounds). The level checker in level/ holds only the rules every level
+// keeps; these are what make the shipped level the one it is.
+#include "tests/level/level1_golden.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,18 +10,110 @@
 #include <set>
 #include <sstream>
 
-#include "level/trigger_table.h"
+#include "level/level_checker.h"
 
-namespace drift {
+namespace drift::level1 {
+
+namespace {
+
+/// The names `prefix`+from to `prefix`+to, both ends included.
+struct NameRange {
+    const char* prefix;
+    int from;
+    int to;
+};
+
+struct RowData {
+    const char* trigger;
+    Wall wall;
+    bool recordsAndArms;
+    std::vector<NameRange> platforms;
+    std::vector<NameRange> hazards;
+    bool armsFinishLine;
+    int progressSteps;
+};
+
+constexpr Wall B = Wall::Bottom;
+constexpr Wall T = Wall::Top;
+constexpr const char* blueWall = "blueWall";
+constexpr const char* blueCircle = "blueCircle";
+constexpr const char* orangeTriangle = "orangeTriangle";
+constexpr const char* cheaterBlock = "cheaterBlock";
+
+const std::vector<RowData>& rowData() {
+    // trigger, wall, records and arms, platforms revealed, hazards woken and armed, arms the finish
+    // line, progress steps in the batch
+    static const std::vector<RowData> rows = {
+        {"blueWall9", B, true, {{blueWall, 11, 18}}, {{cheaterBlock, 4, 4}, {orangeTriangle, 17, 17}}, false, 4},
+        {"blueWall11", T, true, {{blueWall, 19, 23}}, {{orangeTriangle, 18, 20}, {cheaterBlock, 0, 0}}, false, 2},
+        {"blueWall18", T, true, {{blueWall, 24, 32}}, {{cheaterBlock, 9, 11}, {orangeTriangle, 21, 24}}, false, 5},
+        {"blueWall30", T, true, {{blueWall, 33, 33}}, {{cheaterBlock, 6, 8}}, false, 0},
+        {"blueWall32", T, false, {{blueWall, 34, 36}}, {}, false, 2},
+        {"blueWall35", T, true, {{blueWall, 37, 40}}, {{cheaterBlock, 12, 14}, {orangeTriangle, 25, 28}}, false, 2},
+        {"blueWall38", T, true, {{blueWall, 41, 44}}, {{cheaterBlock, 15, 17}, {orangeTriangle, 29, 30}}, false, 2},
+        {"blueWall42", T, false, {{blueWall, 45, 61}}, {}, false, 8},
+        {"blueWall56", T, false, {{blueWall, 62, 76}}, {}, false, 8},
+        {"blueWall72", T, true, {{blueWall, 77, 82}}, {{cheaterBlock, 18, 22}}, false, 3},
+        {"blueWall82", T, true, {{blueWall, 83, 90}}, {{cheaterBlock, 23, 26}, {orangeTriangle, 31, 34}}, false, 4},
+        {"blueWall89", B, true, {{blueWall, 91, 98}}, {{cheaterBlock, 27, 27}, {orangeTriangle, 35, 37}}, false, 4},
+        {"blueWall97", B, true, {{blueWall, 99, 106}}, {{cheaterBlock, 28, 29}, {orangeTriangle, 38, 40}}, false, 4},
+        {"blueWall105", B, true, {{blueWall, 107, 114}}, {{cheaterBlock, 30, 31}, {orangeTriangle, 41, 43}}, false, 4},
+        {"blueWall113", B, true, {{blueWall, 115, 118}}, {{cheaterBlock, 32, 34}}, false, 2},
+        {"blueWall117", T, true, {{blueWall, 119, 121}}, {{orangeTriangle, 44, 47}, {cheaterBlock, 35, 36}}, false, 1},
+        {"blueWall119", T, true, {{blueWall, 122, 129}, {blueCircle, 2, 5}}, {{cheaterBlock, 37, 42}}, false, 4},
+        {"blueCircle5",
+         T,
+         true,
+         {{blueWall, 130, 133}, {blueCircle, 6, 8}},
+         {{cheaterBlock, 43, 45}, {cheaterBlock, 56, 56}},
+         false,
+         2},
+        {"blueCircle8", T, true, {{blueWall, 134, 141}}, {{cheaterBlock, 46, 55}, {cheaterBlock, 57, 59}}, false, 4},
+        {"blueWall139", T, false, {{blueWall, 142, 148}, {blueCircle, 9, 14}}, {}, false, 4},
+        {"blueCircle14", T, true, {{blueWall, 149, 161}}, {{orangeTriangle, 48, 52}}, false, 6},
+        // Records itself and schedules an arming step that finds no hazard to arm.
+        {"blueWall158", T, true, {{blueWall, 162, 176}, {blueWall, 184, 184}}, {}, false, 9},
+        {"blueWall161", T, true, {}, {{cheaterBlock, 60, 66}}, false, 5},
+        {"blueWall184", B, true, {{blueWall, 199, 209}}, {}, true, 11},
+    };
+    return rows;
+}
+
+std::vector<std::string> expand(const std::vector<NameRange>& ranges) {
+    std::vector<std::string> names;
+    for (const NameRange& range : ranges)
+        for (int number = range.from; number <= range.to; ++number)
+            names.push_back(levelObjectName(range.prefix, number));
+    return names;
+}
+
+}  // namespace
+
+std::string levelObjectName(const std::string& kind, int number) {
+    return number == 1 ? kind : kind + std::to_string(number);
+}
+
+const std::vector<GoldenRow>& goldenTriggers() {
+    static const std::vector<GoldenRow> table = [] {
+        std::vector<GoldenRow> rows;
+        for (const RowData& data : rowData())
+            rows.push_back({data.trigger, data.wall, data.recordsAndArms, expand(data.platforms), expand(data.hazards),
+                            data.armsFinishLine, data.progressSteps});
+        return rows;
+    }();
+    return table;
+}
+
+const GoldenRow* findGolden(const std::string& name, Wall wall) {
+    for (const GoldenRow& row : goldenTriggers())
+        if (row.trigger == name && row.wall == wall) return &row;
+    return nullptr;
+}
 
 namespace {
 
 constexpr const char* Down = "Down";
 constexpr const char* Up = "Up";
-constexpr const char* blueWall = "blueWall";
-constexpr const char* blueCircle = "blueCircle";
-constexpr const char* orangeTriangle = "orangeTriangle";
-constexpr const char* cheaterBlock = "cheaterBlock";
 constexpr const char* opening = "opening";
 
 constexpr std::size_t layoutSize = 329;
@@ -27,6 +123,10 @@ constexpr double pi = 3.14159265358979323846;
 
 // The open arena: the part of the screen between the side panels and the spike walls.
 constexpr double arenaMinX = 45, arenaMaxX = 435, arenaMinY = 10, arenaMaxY = 310;
+
+LayoutBox boxOf(const LevelRecord& r) {
+    return layoutBox(r, r.kind == "blueCircle" ? ShapeKind::Circle : ShapeKind::Box);
+}
 
 /// The objects that run from the start, in creation order. identity: carries myName.
 struct OpeningRow {
@@ -306,7 +406,7 @@ bool isUp(const LevelRecord& r) {
 /// -1 for a value that names no batch.
 int batchIndex(const std::string& batch) {
     if (batch == opening) return 0;
-    const std::vector<TriggerRow>& table = triggerTable();
+    const std::vector<GoldenRow>& table = goldenTriggers();
     for (std::size_t i = 0; i < table.size(); ++i)
         if (table[i].trigger == batch) return static_cast<int>(i) + 1;
     return -1;
@@ -328,7 +428,7 @@ private:
 std::map<std::string, std::vector<std::string>> expectedBatches() {
     std::map<std::string, std::vector<std::string>> batches;
     for (const OpeningRow& row : openingTable) batches[row.name].push_back(opening);
-    for (const TriggerRow& row : triggerTable()) {
+    for (const GoldenRow& row : goldenTriggers()) {
         for (const std::string& name : row.platforms) batches[name].push_back(row.trigger);
         for (const std::string& name : row.hazards) batches[name].push_back(row.trigger);
     }
@@ -446,7 +546,7 @@ void checkBounds(Findings& findings, std::size_t index, const LevelRecord& r) {
     if (r.waiting && isUp(r) && r.y > 6300)
         findings.add(index, r, "waits at y " + std::to_string(r.y) + ": waiting Up objects lie between y 80 and 6300");
 
-    const LayoutBox box = layoutBox(r);
+    const LayoutBox box = boxOf(r);
     if (box.minX < 30 - boxTolerance || box.maxX > 435 + boxTolerance)
         findings.add(index, r, "box x " + text(box.minX) + " to " + text(box.maxX) + " leaves x 30 to 435");
     const bool overhang = contains(leftOverhangs, r.name);
@@ -550,7 +650,7 @@ void checkRecord(Findings& findings, std::size_t index, const LevelRecord& r, co
         findings.add(index, r,
                      visible ? "is created invisible, but the visibility list shows it"
                              : "is created visible, but the visibility list hides it");
-    if (r.waiting && r.visible && inOpenArena(layoutBox(r)))
+    if (r.waiting && r.visible && inOpenArena(boxOf(r)))
         findings.add(index, r,
                      "visible while waiting, but its box lies partly in the open arena "
                      "(x 45 to 435, y 10 to 310)");
@@ -588,7 +688,7 @@ void checkOrder(Findings& findings, const std::vector<LevelRecord>& records) {
 }
 
 void checkBatches(Findings& findings, const std::vector<LevelRecord>& records) {
-    const std::vector<TriggerRow>& table = triggerTable();
+    const std::vector<GoldenRow>& table = goldenTriggers();
     std::map<std::string, int> steps;
     int down = 0, up = 0, none = 0, total = 0;
     for (const LevelRecord& r : records) {
@@ -602,7 +702,7 @@ void checkBatches(Findings& findings, const std::vector<LevelRecord>& records) {
     if (steps[opening] != openingSteps)
         findings.addLayout("the opening batch holds " + std::to_string(steps[opening]) + " progress steps, expected " +
                            std::to_string(openingSteps));
-    for (const TriggerRow& row : table)
+    for (const GoldenRow& row : table)
         if (steps[row.trigger] != row.progressSteps)
             findings.addLayout("batch " + row.trigger + " holds " + std::to_string(steps[row.trigger]) +
                                " progress steps, the trigger table gives " + std::to_string(row.progressSteps));
@@ -613,7 +713,7 @@ void checkBatches(Findings& findings, const std::vector<LevelRecord>& records) {
 
     // Each trigger belongs to a batch woken before its own, and drifts towards the wall that knows it.
     for (std::size_t row = 0; row < table.size(); ++row) {
-        const TriggerRow& trigger = table[row];
+        const GoldenRow& trigger = table[row];
         for (std::size_t i = records.size(); i-- > 0;) {
             const LevelRecord& r = records[i];
             if (r.name != trigger.trigger) continue;
@@ -684,18 +784,7 @@ void checkScaleCounts(Findings& findings, const std::vector<LevelRecord>& record
 
 }  // namespace
 
-LayoutBox layoutBox(const LevelRecord& r) {
-    double halfX = r.width / 2.0, halfY = r.height / 2.0;
-    if (r.kind != blueCircle) {
-        const double angle = r.rotation * pi / 180.0;
-        const double c = std::abs(std::cos(angle)), s = std::abs(std::sin(angle));
-        halfX = (r.width * c + r.height * s) / 2.0;
-        halfY = (r.width * s + r.height * c) / 2.0;
-    }
-    return {r.x - halfX, r.y - halfY, r.x + halfX, r.y + halfY};
-}
-
-std::vector<std::string> checkLayout(const std::vector<LevelRecord>& records) {
+std::vector<std::string> checkLevel1(const std::vector<LevelRecord>& records) {
     Findings findings;
     const std::map<std::string, std::vector<std::string>> batches = expectedBatches();
     std::map<std::string, std::vector<std::size_t>> seen;
@@ -740,7 +829,7 @@ std::vector<std::string> checkLayout(const std::vector<LevelRecord>& records) {
     // Missing objects, in the order of the tables that name them.
     std::vector<std::string> names;
     for (const OpeningRow& row : openingTable) names.push_back(row.name);
-    for (const TriggerRow& row : triggerTable()) {
+    for (const GoldenRow& row : goldenTriggers()) {
         names.insert(names.end(), row.platforms.begin(), row.platforms.end());
         names.insert(names.end(), row.hazards.begin(), row.hazards.end());
     }
@@ -761,4 +850,4 @@ std::vector<std::string> checkLayout(const std::vector<LevelRecord>& records) {
     return findings.take();
 }
 
-}  // namespace drift
+}  // namespace drift::level1
