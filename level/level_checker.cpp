@@ -36,6 +36,7 @@ bool inOpenArena(const LayoutBox& box) {
 class Findings {
 public:
     void record(std::size_t index, const std::string& rule) { list_.push_back({layoutFileName, index, rule}); }
+    void entry(const char* file, std::size_t index, const std::string& rule) { list_.push_back({file, index, rule}); }
     void file(const char* name, const std::string& rule) { list_.push_back({name, std::nullopt, rule}); }
     std::vector<LevelFinding> take() { return std::move(list_); }
 
@@ -111,8 +112,8 @@ void checkRecord(Findings& findings, std::size_t index, const LevelRecord& r, co
 
 void checkKinds(Findings& findings, const LevelData& level) {
     std::set<std::string> seen;
-    for (const LevelKind& kind : level.kinds)
-        if (!seen.insert(kind.kind).second) findings.file(kindsFileName, "kind " + kind.kind + " is given twice");
+    for (std::size_t i = 0; i < level.kinds.size(); ++i)
+        if (!seen.insert(level.kinds[i].kind).second) findings.entry(kindsFileName, i, "is given twice");
 }
 
 void checkTriggers(Findings& findings, const LevelData& level, const Names& names) {
@@ -120,12 +121,11 @@ void checkTriggers(Findings& findings, const LevelData& level, const Names& name
     bool finish = false;
     for (std::size_t row = 0; row < level.triggers.size(); ++row) {
         const TriggerRow& t = level.triggers[row];
-        const std::string where = "trigger " + std::to_string(row) + " (" + t.trigger + "): ";
         finish |= t.armsFinishLine;
-        if (!seen.insert({t.trigger, t.wall}).second) findings.file(triggersFileName, where + "is given twice");
+        if (!seen.insert({t.trigger, t.wall}).second) findings.entry(triggersFileName, row, "is given twice");
         auto it = names.last.find(t.trigger);
         if (it == names.last.end()) {
-            findings.file(triggersFileName, where + "no record of " + layoutFileName + " has this name");
+            findings.entry(triggersFileName, row, std::string("no record of ") + layoutFileName + " has this name");
             continue;
         }
         const LevelRecord& r = level.records[it->second];

@@ -17,11 +17,11 @@ struct LayoutBox {
 /// The box that the object covers where it is created.
 LayoutBox layoutBox(const LevelRecord& record, ShapeKind shape);
 
-/// One rule a level breaks: the file of the level folder it is about, the record when it is about
-/// one (index into the layout, from 0), and the rule.
+/// One rule a level breaks: the file of the level folder it is about, the entry of that file when
+/// it is about one (a record of the layout, a kind, a trigger; its index from 0), and the rule.
 struct LevelFinding {
     std::string file;
-    std::optional<std::size_t> record;
+    std::optional<std::size_t> entry;
     std::string rule;
 };
 

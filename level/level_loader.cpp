@@ -158,11 +158,11 @@ json parseDocument(const std::string& content, const std::string& path) {
     }
 }
 
-json readDocument(const std::string& path) {
-    const WholeFile file = readWholeFile(path, maxLevelFileBytes);
+std::string readText(const std::string& path) {
+    WholeFile file = readWholeFile(path, maxLevelFileBytes);
     if (file.status == WholeFile::Status::Missing) throw ParseError(path + ": cannot open the file: no such file");
     if (file.status == WholeFile::Status::Failed) throw ParseError(path + ": cannot read the file: " + file.error);
-    return parseDocument(file.text, path);
+    return std::move(file.text);
 }
 
 /// "PATH:LINE: WHAT INDEX (NAME)", naming what it can.
@@ -266,22 +266,26 @@ LevelKind readKind(const FieldReader& reader) {
 }
 
 std::vector<LevelKind> readKinds(const std::string& path) {
-    const json document = readDocument(path);
+    const std::string text = readText(path);
+    const json document = parseDocument(text, path);
     requireArray(document, path, "kinds");
+    const std::vector<std::size_t> lines = recordLines(text);
     std::vector<LevelKind> kinds;
     for (std::size_t i = 0; i < document.size(); ++i) {
-        const std::string where = place(path, {}, i, "kind", nameIn(document[i], "kind"));
+        const std::string where = place(path, lines, i, "kind", nameIn(document[i], "kind"));
         kinds.push_back(readKind(FieldReader(where, requireObject(document[i], where))));
     }
     return kinds;
 }
 
 std::vector<TriggerRow> readTriggers(const std::string& path) {
-    const json document = readDocument(path);
+    const std::string text = readText(path);
+    const json document = parseDocument(text, path);
     requireArray(document, path, "triggers");
+    const std::vector<std::size_t> lines = recordLines(text);
     std::vector<TriggerRow> rows;
     for (std::size_t i = 0; i < document.size(); ++i) {
-        const std::string where = place(path, {}, i, "trigger", nameIn(document[i], "trigger"));
+        const std::string where = place(path, lines, i, "trigger", nameIn(document[i], "trigger"));
         const FieldReader reader(where, requireObject(document[i], where));
         TriggerRow row;
         row.trigger = reader.text("trigger");
@@ -313,7 +317,7 @@ LevelExits readExits(const FieldReader& reader) {
 }
 
 void readLevelFile(const std::string& path, LevelData& level) {
-    const json document = readDocument(path);
+    const json document = parseDocument(readText(path), path);
     requireObject(document, path);
     const FieldReader top(path, document);
 
@@ -341,6 +345,23 @@ void readLevelFile(const std::string& path, LevelData& level) {
 
 std::string folderFile(const std::string& folder, const char* name) {
     return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// A finding as the loader reports it: "FOLDER/FILE:LINE: WHAT INDEX (NAME): RULE" for an entry of a
+// file, "FOLDER/FILE: RULE" for the file as a whole.
+std::string findingMessage(const LevelData& level, const LevelFinding& finding, const std::string& layoutText) {
+    const std::string path = folderFile(level.folder, finding.file.c_str());
+    if (!finding.entry) return path + ": " + finding.rule;
+    const std::size_t i = *finding.entry;
+    std::string where;
+    if (finding.file == layoutFileName && i < level.records.size())
+        where = place(path, recordLines(layoutText), i, "record", level.records[i].name);
+    else if (finding.file == kindsFileName && i < level.kinds.size())
+        where = place(path, recordLines(readText(path)), i, "kind", level.kinds[i].kind);
+    else if (finding.file == triggersFileName && i < level.triggers.size())
+        where = place(path, recordLines(readText(path)), i, "trigger", level.triggers[i].trigger);
+    else where = path + ": entry " + std::to_string(i);
+    return where + ": " + finding.rule;
 }
 
 }  // namespace
@@ -392,23 +413,11 @@ LevelData loadLevel(const std::string& folder) {
     level.triggers = readTriggers(folderFile(folder, triggersFileName));
 
     const std::string layoutPath = folderFile(folder, layoutFileName);
-    const WholeFile layout = readWholeFile(layoutPath, maxLevelFileBytes);
-    if (layout.status == WholeFile::Status::Missing)
-        throw ParseError(layoutPath + ": cannot open the file: no such file");
-    if (layout.status == WholeFile::Status::Failed)
-        throw ParseError(layoutPath + ": cannot read the file: " + layout.error);
-    level.records = parseLayoutRecords(layout.text, layoutPath);
+    const std::string layout = readText(layoutPath);
+    level.records = parseLayoutRecords(layout, layoutPath);
 
     const std::vector<LevelFinding> findings = checkLevel(level);
-    if (!findings.empty()) {
-        const LevelFinding& first = findings.front();
-        std::string where = folderFile(folder, first.file.c_str());
-        if (first.record) {
-            const std::vector<std::size_t> lines = recordLines(layout.text);
-            where = place(where, lines, *first.record, "record", level.records[*first.record].name);
-        }
-        throw ParseError(where + ": " + first.rule);
-    }
+    if (!findings.empty()) throw ParseError(findingMessage(level, findings.front(), layout));
     return level;
 }
 

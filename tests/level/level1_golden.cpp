@@ -119,7 +119,6 @@ constexpr const char* opening = "opening";
 constexpr std::size_t layoutSize = 329;
 constexpr double scaleTolerance = 1e-9;
 constexpr double boxTolerance = 1e-6;
-constexpr double pi = 3.14159265358979323846;
 
 // The open arena: the part of the screen between the side panels and the spike walls.
 constexpr double arenaMinX = 45, arenaMaxX = 435, arenaMinY = 10, arenaMaxY = 310;

@@ -123,7 +123,7 @@ const std::vector<BrokenFile>& brokenFiles() {
         {"unknown shape",
          kindsFileName,
          [] { return changed(kindsFileName, [](json& d) { d[1]["shape"] = "star"; }); },
-         {"kind 1 (blueCircle): field 'shape' is \"star\""}},
+         {":3: kind 1 (blueCircle): field 'shape' is \"star\""}},
         {"polygon of two points",
          kindsFileName,
          [] { return changed(kindsFileName, [](json& d) {
@@ -137,11 +137,11 @@ const std::vector<BrokenFile>& brokenFiles() {
         {"kind given twice",
          kindsFileName,
          [] { return changed(kindsFileName, [](json& d) { d.push_back(d[0]); }); },
-         {"kind blueWall is given twice"}},
+         {":6: kind 4 (blueWall): is given twice"}},
         {"unknown wall",
          triggersFileName,
          [] { return changed(triggersFileName, [](json& d) { d[0]["wall"] = "left"; }); },
-         {"trigger 0 (blueWall9): field 'wall' is \"left\""}},
+         {":2: trigger 0 (blueWall9): field 'wall' is \"left\""}},
         {"trigger of no record",
          triggersFileName,
          [] {
@@ -149,7 +149,7 @@ const std::vector<BrokenFile>& brokenFiles() {
                  d.push_back({{"trigger", "blueWall999"}, {"wall", "top"}, {"recordsAndArms", false}});
              });
          },
-         {"trigger 24 (blueWall999): no record of layout.json has this name"}},
+         {":26: trigger 24 (blueWall999): no record of layout.json has this name"}},
         {"no finish line",
          triggersFileName,
          [] { return changed(triggersFileName, [](json& d) { d[23].erase("armsFinishLine"); }); },
@@ -238,7 +238,7 @@ struct BrokenRule {
     const char* label;
     std::function<void(LevelData&)> breakIt;
     const char* file;
-    const char* record;  ///< the name of the record the finding is about; null: none
+    const char* entry;  ///< the name of the record or trigger the finding is about; null: none
     const char* rule;
 };
 
@@ -284,8 +284,8 @@ const BrokenRule brokenRules[] = {
      layoutFileName, "blueWall89", "trigger of the bottom wall must drift Down"},
     {"trigger of a later batch", [](LevelData& l) { std::swap(l.triggers[2], l.triggers[3]); }, layoutFileName,
      "blueWall30", "must be a member of an earlier batch"},
-    {"trigger given twice", [](LevelData& l) { l.triggers.push_back(l.triggers[3]); }, triggersFileName, nullptr,
-     "trigger 24 (blueWall30): is given twice"},
+    {"trigger given twice", [](LevelData& l) { l.triggers.push_back(l.triggers[3]); }, triggersFileName, "blueWall30",
+     "is given twice"},
     {"lift pair without an identity", [](LevelData& l) { named(l, "blueWall5").myName.reset(); }, layoutFileName,
      "blueWall5", "member of role lift.pair must carry its name as myName"},
     {"hidden role of no record", [](LevelData& l) { l.roles.hidden.push_back("blueWall999"); }, levelFileName, nullptr,
@@ -301,13 +301,15 @@ TEST(LevelChecker, NamesTheFileTheRecordAndTheRuleOfEveryBrokenRule) {
         bool found = false;
         std::string all;
         for (const LevelFinding& f : findings) {
-            const std::string record = f.record ? level.records[*f.record].name : "";
+            std::string record;
+            if (f.entry && f.file == layoutFileName) record = level.records[*f.entry].name;
+            if (f.entry && f.file == triggersFileName) record = level.triggers[*f.entry].trigger;
             all += f.file + " [" + record + "] " + f.rule + "\n";
-            found |= f.file == broken.file && record == (broken.record ? broken.record : "") &&
+            found |= f.file == broken.file && record == (broken.entry ? broken.entry : "") &&
                      f.rule.find(broken.rule) != std::string::npos;
         }
-        EXPECT_TRUE(found) << broken.label << ": expected " << broken.file << " ["
-                           << (broken.record ? broken.record : "") << "] \"" << broken.rule << "\" in\n"
+        EXPECT_TRUE(found) << broken.label << ": expected " << broken.file << " [" << (broken.entry ? broken.entry : "")
+                           << "] \"" << broken.rule << "\" in\n"
                            << all;
     }
 }
