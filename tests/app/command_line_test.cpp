@@ -103,7 +103,8 @@ TEST(CommandLine, ABrokenLayoutStopsStartUpNamingTheRecordAndTheRule) {
     EXPECT_EQ(run.status, 1);
     // The file, the line of the record (the file's first line is its opening bracket), the record
     // and the rule.
-    const std::string line = std::to_string(std::count(layout.begin(), layout.begin() + at, '\n') + 1);
+    const std::string line =
+        std::to_string(std::count(layout.begin(), layout.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1);
     EXPECT_NE(run.output.find("layout.json:" + line + ": record"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("(blueWall9)"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("objects drifting Up have a negative scale"), std::string::npos) << run.output;

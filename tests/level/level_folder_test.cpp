@@ -35,7 +35,7 @@ json shippedJson(const char* file) {
 
 /// A copy of the shipped level's folder, in a fresh folder of the test's own.
 fs::path copyOfShipped(const std::string& label) {
-    const fs::path folder = fs::path(freshDir(label)) / "level";
+    fs::path folder = fs::path(freshDir(label)) / "level";
     fs::copy(shippedFolder, folder);
     return folder;
 }
