@@ -136,6 +136,25 @@ TEST(CommandLine, ALevelFolderOfItsOwnIsPlayedInsteadOfTheShippedOne) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find(dir + "/level.json: cannot open the file: no such file"), std::string::npos)
         << run.output;
+
+    // A kind's picture that is not among the assets, and an exit to no scene, stop start-up too.
+    namespace fs = std::filesystem;
+    const std::string copy = dir + "/copy";
+    fs::copy(level, copy);
+    std::string kinds = readAll(copy + "/kinds.json");
+    kinds.replace(kinds.find("blueCircle.png"), 14, "noSuchBall.png");
+    std::ofstream(copy + "/kinds.json") << kinds;
+    run = runGame("--headless --until 100 --data-dir " + freshDir("data") + " --level " + copy);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find(copy + "/kinds.json: kind ball: missing asset file"), std::string::npos) << run.output;
+    fs::copy_file(level + "/kinds.json", copy + "/kinds.json", fs::copy_options::overwrite_existing);
+    std::string levelFile = readAll(copy + "/level.json");
+    levelFile.replace(levelFile.find("\"blindFail\""), 11, "\"blindFall\"");
+    std::ofstream(copy + "/level.json") << levelFile;
+    run = runGame("--headless --until 100 --data-dir " + freshDir("data") + " --level " + copy);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find(copy + "/level.json: exit \"blindFall\" is no scene of the game"), std::string::npos)
+        << run.output;
 }
 
 TEST(HeadlessRun, TraceFollowsTheFormatAndRepeatsExactly) {
