@@ -137,7 +137,7 @@ TEST(CommandLine, ALevelFolderOfItsOwnIsPlayedInsteadOfTheShippedOne) {
     EXPECT_NE(run.output.find(dir + "/level.json: cannot open the file: no such file"), std::string::npos)
         << run.output;
 
-    // A kind's picture that is not among the assets, and an exit to no scene, stop start-up too.
+    // A kind's picture that is not among the assets, and an exit to no route, stop start-up too.
     namespace fs = std::filesystem;
     const std::string copy = dir + "/copy";
     fs::copy(level, copy);
@@ -153,7 +153,8 @@ TEST(CommandLine, ALevelFolderOfItsOwnIsPlayedInsteadOfTheShippedOne) {
     std::ofstream(copy + "/level.json") << levelFile;
     run = runGame("--headless --until 100 --data-dir " + freshDir("data") + " --level " + copy);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find(copy + "/level.json: exit \"blindFall\" is no scene of the game"), std::string::npos)
+    EXPECT_NE(run.output.find(copy + "/level.json: exits.blind: field 'died' is \"blindFall\", no route"),
+              std::string::npos)
         << run.output;
 }
 
