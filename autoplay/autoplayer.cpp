@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "app/game.h"
+#include "level/object_tags.h"
 #include "level/player_controls.h"
 #include "platform/det_math.h"
 #include "platform/parse_error.h"
@@ -132,12 +133,13 @@ public:
     bool attach(Game& game) {
         Scene* scene = game.director().current();
         if (!scene || scene->route() != scenes_.level) return false;
-        block_ = scene->view().find("greenBlock");
+        // The level's own tags say which object is the block and which can kill it.
+        block_ = nullptr;
         hazards_.clear();
         for (const auto& object : scene->view().objects()) {
-            const std::string& name = object->name;
-            if (name.rfind("orangeTriangle", 0) == 0 || name.rfind("cheaterBlock", 0) == 0)
-                hazards_.push_back(object.get());
+            const ObjectTags& tags = LevelTags::of(object->userData);
+            if (tags.player) block_ = object.get();
+            if (tags.hazard) hazards_.push_back(object.get());
         }
         return block_ != nullptr;
     }

@@ -107,6 +107,7 @@ private:
         tags.identity = record.myName;
         tags.drift = driftOf(record.direction);
         tags.progressStep = record.isEven;
+        tags.hazard = level_.findKind(record.kind)->hazard;
         const LevelRoles& roles = level_.roles;
         if (roles.lift && record.myName) {
             const std::vector<std::string>& pair = roles.lift->pair;

@@ -21,6 +21,7 @@ struct ObjectTags {
     Drift drift = Drift::None;
     bool progressStep = false;  ///< counts one percent when swallowed (the record's isEven)
     bool player = false;
+    bool hazard = false;       ///< kills the player block on contact: its kind's hazard flag
     std::optional<Wall> wall;  ///< a spike wall itself (not its flash)
     bool liftPair = false;     ///< turned by the lift switch, swallowed by the special sensor
     bool hidden = false;       ///< never drawn, not even when its batch is revealed

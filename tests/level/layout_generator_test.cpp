@@ -1,30 +1,30 @@
 // The committed layout is exactly what its generator writes, so neither is edited alone.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <optional>
+#include <string>
 
-#include "tests/support/game_harness.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/test_files.h"
 
 namespace drift::testing {
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+namespace fs = std::filesystem;
 
 TEST(LayoutGenerator, WritesTheCommittedLayout) {
-    const std::string root = DRIFTBLOCK_SOURCE_DIR;
-    const std::string out = freshDir("layout") + "/layout.json";
-    const std::string command = "python3 " + root + "/tools/make_layout.py --out " + out + " > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const std::string generated = slurp(out);
-    ASSERT_FALSE(generated.empty());
-    EXPECT_TRUE(generated == slurp(root + "/level/levels/level1/layout.json"))
+    const fs::path root = DRIFTBLOCK_SOURCE_DIR;
+    const fs::path dir = freshDir("layout");
+    const fs::path out = dir / "layout.json";
+    // Started as every program of the tests is, without a shell, so no path is ever split or read
+    // as shell syntax.
+    const ProgramResult run = runCommand((root / "tools" / "make_layout.py").string(), {"--out", out.string()},
+                                         (dir / "output.txt").string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::optional<std::string> generated = fileText(out);
+    ASSERT_TRUE(generated && !generated->empty());
+    EXPECT_TRUE(*generated == fileText(root / "level" / "levels" / "level1" / "layout.json"))
         << "level/levels/level1/layout.json differs from what tools/make_layout.py writes: run the generator";
 }
 
