@@ -141,15 +141,19 @@ TEST_F(DocumentsTest, WriteFailsWithoutChangeWhenTheParentIsARegularFile) {
 }
 
 TEST_F(DocumentsTest, OldFileSurvivesAWriteIntoAReadOnlyDirectory) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root; the other failure cases cover this";
-    Documents documents(dir.string(), nullptr);
-    ASSERT_TRUE(documents.replace("totalPercent.txt", "30"));
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    const bool written = documents.replace("totalPercent.txt", "45");
-    fs::permissions(dir, fs::perms::owner_all);
-    EXPECT_FALSE(written);
-    EXPECT_EQ(documents.readText("totalPercent.txt"), "30");
-    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"totalPercent.txt"});
+    // Permissions do not stop root: an ordinary user makes the folder read-only and writes.
+    drift::testing::asOrdinaryUser(dir, [this] {
+        const fs::path own = dir / "documents";
+        fs::create_directory(own);
+        Documents documents(own.string(), nullptr);
+        ASSERT_TRUE(documents.replace("totalPercent.txt", "30"));
+        fs::permissions(own, fs::perms::owner_read | fs::perms::owner_exec);
+        const bool written = documents.replace("totalPercent.txt", "45");
+        fs::permissions(own, fs::perms::owner_all);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(documents.readText("totalPercent.txt"), "30");
+        EXPECT_EQ(namesIn(own), std::vector<std::string>{"totalPercent.txt"});
+    });
 }
 
 TEST_F(DocumentsTest, OldFileSurvivesWhenTheTemporaryFileCannotBeMade) {

@@ -16,6 +16,7 @@ trap 'rm -rf "$scratch"' EXIT
 # build.
 desktop_only=(
   DocumentsTest.SomethingOtherThanARegularFileReadsAsNothing
+  DocumentsTest.OldFileSurvivesAWriteIntoAReadOnlyDirectory
   DocumentsTest.AFileThatCannotBeReadIsUnknownAndNeverOverwritten
   DocumentsTest.SomethingInAFilesPlaceIsUnreadableAndLeftAlone
   DocumentsTest.OneDirectoryIsLockedByOneHolderAtATime
