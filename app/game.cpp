@@ -46,9 +46,28 @@ Game::~Game() {
 }
 
 Status Game::startUp() {
+    const std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    if (Status opened = openDocuments(dataDir); !opened) return opened;
+    if (!options_.traceFile.empty())
+        if (Status opened = trace_.open(options_.traceFile); !opened) return opened;
+    if (Status loaded = loadGameFiles(); !loaded) return loaded;
+    if (!options_.frameLogFile.empty())
+        if (Status opened = frameLog_.open(options_.frameLogFile); !opened) return opened;
+    if (!options_.recordFile.empty())
+        if (Status opened = recorder_.open(options_.recordFile); !opened) return opened;
+    if (Status opened = openDevices(); !opened) return opened;
+    ads_ = std::make_unique<AdClient>(timers_, clock_, &trace_);
+    if (Status wired = wireScenes(adSettingsFor(dataDir)); !wired) return wired;
+
+    hideStatusBar();
+    state_.setMostrarInterstitial("no");
+    director_->gotoScene(Route::Menu, Effect::None, 0);
+    return {};
+}
+
+Status Game::openDocuments(const std::string& dataDir) {
     // One data directory belongs to one running game: a second one stops here, before it has
     // opened, truncated or written anything.
-    const std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
     documents_ = std::make_unique<Documents>(
         dataDir, &trace_, options_.documentsInMemory ? Documents::Storage::Memory : Documents::Storage::Disk);
     statistics_ = std::make_unique<Statistics>(*documents_);
@@ -68,8 +87,10 @@ Status Game::startUp() {
                  "/ up into " + dataDir);
         if (!move.error.empty()) warn(move.error);
     }
-    if (!options_.traceFile.empty())
-        if (Status opened = trace_.open(options_.traceFile); !opened) return opened;
+    return {};
+}
+
+Status Game::loadGameFiles() {
     const std::vector<std::string> missing = missingAssets(assetDir_);
     if (!missing.empty()) {
         std::string error = "missing asset file " + assetDir_ + "/" + missing.front();
@@ -88,11 +109,10 @@ Status Game::startUp() {
         if (!missingAssets(assetDir_, {kind.image}).empty())
             return Status::failure(level_.folder + "/" + kindsFileName + ": kind " + kind.kind +
                                    ": missing asset file " + assetDir_ + "/" + kind.image);
-    if (!options_.frameLogFile.empty())
-        if (Status opened = frameLog_.open(options_.frameLogFile); !opened) return opened;
-    if (!options_.recordFile.empty())
-        if (Status opened = recorder_.open(options_.recordFile); !opened) return opened;
+    return {};
+}
 
+Status Game::openDevices() {
     std::unique_ptr<AudioBackend> backend;
     if (!options_.headless) {
         WindowOptions windowOptions;
@@ -117,8 +137,10 @@ Status Game::startUp() {
     }
     if (!backend) backend = makeSilentAudio();
     audio_ = std::make_unique<Audio>(std::move(backend), assetDir_, &trace_);
+    return {};
+}
 
-    ads_ = std::make_unique<AdClient>(timers_, clock_, &trace_);
+AdSettings Game::adSettingsFor(const std::string& dataDir) const {
     // The shipped settings, then the player's own where present. With no settings at all the
     // advert client reports a failed start-up and the menu simply shows no adverts.
     // A settings file that cannot be used is said through warn() and left out: adverts are no
@@ -126,7 +148,10 @@ Status Game::startUp() {
     AdSettings adSettings = loadAdSettings(assetDir_ + "/adSettings.json", AdSettings{});
     if (!dataDir.empty() && !options_.documentsInMemory)
         adSettings = loadAdSettings(dataDir + "/adSettings.json", adSettings);
+    return adSettings;
+}
 
+Status Game::wireScenes(const AdSettings& adSettings) {
     director_ = std::make_unique<Director>();
     GameWindow* window = window_.get();
     context_ = std::unique_ptr<Context>(new Context{
@@ -140,10 +165,6 @@ Status Game::startUp() {
         return Status::failure(std::string("the scene table has no scene for the route ") +
                                routeName(routeTo(*missing, PlayMode::Normal)));
     }
-
-    hideStatusBar();
-    state_.setMostrarInterstitial("no");
-    director_->gotoScene(Route::Menu, Effect::None, 0);
     return {};
 }
 

@@ -109,6 +109,13 @@ public:
     const Fonts& fonts() const { return fonts_; }
 
 private:
+    // The steps of start-up, in their order.
+    Status openDocuments(const std::string& dataDir);
+    Status loadGameFiles();
+    Status openDevices();
+    AdSettings adSettingsFor(const std::string& dataDir) const;
+    Status wireScenes(const AdSettings& adSettings);
+
     void deliverDueScript();
     void takeWindowInput();
     void action(Action action, TouchPhase phase);
