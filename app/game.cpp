@@ -8,6 +8,7 @@
 #include "app/scene_table.h"
 #include "level/level_loader.h"
 #include "level/player_controls.h"
+#include "screens/menu.h"
 #include "platform/data_folder_migration.h"
 #include "platform/frame_loop.h"
 #include "platform/threads.h"
@@ -43,6 +44,9 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
 Game::~Game() {
     if (director_) director_->shutdown();
     trace_.flush();
+    // Every update made reaches the disk before the lock goes; what failed is tried once more.
+    saveWriter_.reset();
+    if (documents_) documents_->finish();
 }
 
 Status Game::startUp() {
@@ -71,6 +75,7 @@ Status Game::openDocuments(const std::string& dataDir) {
     documents_ = std::make_unique<Documents>(
         dataDir, &trace_, options_.documentsInMemory ? Documents::Storage::Memory : Documents::Storage::Disk);
     statistics_ = std::make_unique<Statistics>(*documents_);
+    documents_->claimFiles({soundSettingFile});
     std::string lockMessage;
     switch (documents_->lock(lockMessage)) {
         case Documents::LockResult::Locked: break;

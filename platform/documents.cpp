@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/file_ops.h"
 #include "platform/persistent_storage.h"
 #include "platform/warnings.h"
 #include "runtime/trace.h"
@@ -32,18 +33,18 @@ bool isPlainName(const std::string& file) {
            file.find('\0') == std::string::npos;
 }
 
-int closeKeepingErrno(int fd) {
+int closeKeepingErrno(FileOps& ops, int fd) {
     const int saved = errno;
-    const int result = ::close(fd);
+    const int result = ops.close(fd);
     errno = saved;
     return result;
 }
 
-bool writeAll(int fd, const std::string& text) {
+bool writeAll(FileOps& ops, int fd, const std::string& text) {
     const char* data = text.data();
     std::size_t left = text.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
+        const long written = ops.write(fd, data, left);
         if (written < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -54,30 +55,59 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-// Makes the rename itself durable. Some file systems cannot sync a directory; the new content is
-// in place by then all the same, so this is best effort.
-void syncDirectory(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+bool allDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The newest text of each file, in the order each file was first written.
+DocumentUpdate newestOnly(const DocumentUpdate& update) {
+    DocumentUpdate result;
+    for (const auto& [file, text] : update) {
+        auto it = std::find_if(result.begin(), result.end(), [&file = file](const auto& w) { return w.first == file; });
+        if (it == result.end()) result.emplace_back(file, text);
+        else it->second = text;
+    }
+    return result;
 }
 
 }  // namespace
 
-Documents::Documents(std::string dir, Trace* trace, Storage storage)
+Documents::Documents(std::string dir, Trace* trace, Storage storage, FileOps* ops)
     : dir_(std::move(dir)),
       trace_(trace),
       storage_(storage),
-      warn_([](const std::string& line) { drift::warn(line); }) {}
+      ops_(ops ? *ops : FileOps::system()),
+      warn_([](const std::string& line) { drift::warn(line); }) {
+    claimed_.insert(journalName);
+}
 
 Documents::~Documents() {
-    if (lockFd_ >= 0) ::close(lockFd_);
+    if (dirFd_ >= 0) ::close(dirFd_);
+}
+
+bool Documents::finish() {
+    if (storage_ == Storage::Memory || retryPending()) return true;
+    // A directory that could not be used at all, or that went, was said when it happened.
+    if (access_ == Access::Closed) return false;
+    std::string names;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        for (const auto& entry : pending_) names += (names.empty() ? "" : ", ") + entry.first;
+    }
+    warnOnce(said_, "lost",
+             "could not save " + names + " in " + dir_ + " before quitting; their newest values are lost");
+    return false;
 }
 
 void Documents::setWarningSink(std::function<void(const std::string&)> sink) {
     std::lock_guard<std::mutex> guard(mutex_);
     warn_ = std::move(sink);
+}
+
+void Documents::claimFiles(const std::vector<std::string>& names) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    for (const std::string& name : names)
+        if (isPlainName(name)) claimed_.insert(name);
 }
 
 std::string Documents::temporaryName(const std::string& file) {
@@ -91,59 +121,139 @@ bool Documents::isTemporaryName(const std::string& name) {
            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-void Documents::warnOnce(std::set<std::string>& said, const std::string& file, const std::string& message) const {
-    std::function<void(const std::string&)> warn;
+bool Documents::isOwnTemporary(const std::string& name) const {
+    // Only what this game could have made: a claimed name, then a process id or nothing, then the
+    // suffix. A player's own ".notes.tmp" in a shared folder is none of these.
+    static const std::string suffix = ".tmp";
+    if (!isTemporaryName(name)) return false;
+    const std::string inner = name.substr(1, name.size() - 1 - suffix.size());
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (claimed_.count(inner)) return true;
+    const std::size_t dot = inner.rfind('.');
+    return dot != std::string::npos && allDigits(inner.substr(dot + 1)) && claimed_.count(inner.substr(0, dot)) != 0;
+}
+
+void Documents::warnOnce(std::set<std::string>& said, const std::string& key, const std::string& message) const {
+    std::function<void(const std::string&)> sink;
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        if (!said.insert(file).second || !warn_) return;
-        warn = warn_;
+        if (!said.insert(key).second || !warn_) return;
+        sink = warn_;
     }
-    warn(message);
+    sink(message);
+}
+
+std::string Documents::pathOf(const std::string& file) const {
+    return (std::filesystem::path(dir_) / file).string();
+}
+
+bool Documents::openDirectory(bool create, std::string& error) {
+    if (dirFd_ >= 0) return true;
+    if (create) {
+        std::error_code made;
+        std::filesystem::create_directories(dir_, made);
+    }
+    const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    dirFd_ = fd;
+    return true;
+}
+
+bool Documents::directoryGone() const {
+    struct stat info {};
+    return ::fstat(dirFd_, &info) != 0 || info.st_nlink == 0;
 }
 
 Documents::LockResult Documents::lock(std::string& message) {
     if (storage_ == Storage::Memory) return LockResult::Locked;
     if (dir_.empty()) return LockResult::Unavailable;
-    if (lockFd_ >= 0) return LockResult::Locked;
-    std::error_code error;
-    std::filesystem::create_directories(dir_, error);
-    // The directory itself carries the lock, so no extra file appears among the game's files.
-    const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        message = "cannot use the data directory " + dir_ + ": " + std::strerror(errno);
+    if (locked_) return LockResult::Locked;
+    // The directory itself carries the lock, so no extra file appears among the game's files. The
+    // descriptor that holds it is the one every file operation goes through from now on.
+    std::string error;
+    if (!openDirectory(true, error)) {
+        access_ = Access::Closed;
+        message = "cannot use the data directory " + dir_ + ": " + error + "; nothing is saved this run";
         return LockResult::Unavailable;
     }
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    while (::flock(dirFd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         const int why = errno;
-        ::close(fd);
+        ::close(dirFd_);
+        dirFd_ = -1;
+        access_ = Access::Closed;
         if (why == EWOULDBLOCK) {
             message = "the data directory " + dir_ +
                       " is in use by another running game; one directory belongs to one game at a time (close the "
                       "other one, or give this one its own --data-dir)";
             return LockResult::Busy;
         }
-        message = "cannot lock the data directory " + dir_ + ": " + std::strerror(why);
+        // Unlocked, two games could interleave their writes: better to save nothing.
+        message = "cannot lock the data directory " + dir_ + ": " + std::strerror(why) + "; nothing is saved this run";
         return LockResult::Unavailable;
     }
-    lockFd_ = fd;
+    locked_ = true;
+    access_ = Access::Open;
+    applyJournal();
     removeStaleTemporaries();
     return LockResult::Locked;
 }
 
 void Documents::removeStaleTemporaries() const {
-    // Only the lock holder writes here, so every temporary file found now was left by a run that
-    // died between writing it and renaming it: its content never became the file's value.
-    DIR* listing = ::fdopendir(::dup(lockFd_));
+    // Only the lock holder writes here, so every temporary file of ours found now was left by a
+    // run that died between writing it and renaming it: its content never became the file's value.
+    DIR* listing = ::fdopendir(::dup(dirFd_));
     if (!listing) return;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string name = entry->d_name;
-        if (!isTemporaryName(name)) continue;
+        if (!isOwnTemporary(name)) continue;
         struct stat info {};
         if (::fstatat(::dirfd(listing), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) ::unlinkat(::dirfd(listing), name.c_str(), 0);
+        if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) ops_.unlinkAt(::dirfd(listing), name.c_str(), 0);
     }
     ::closedir(listing);
+}
+
+void Documents::applyJournal() {
+    const WholeFile journal = readWholeFileAt(dirFd_, journalName, maxReadBytes);
+    if (journal.status == WholeFile::Status::Missing) return;
+    DocumentUpdate update;
+    bool whole = journal.status == WholeFile::Status::Read;
+    if (whole) {
+        // {"files": [[name, text], ...]}: only the claimed names, each a plain name.
+        const nlohmann::json parsed = nlohmann::json::parse(journal.text, nullptr, false);
+        whole = parsed.is_object() && parsed.contains("files") && parsed["files"].is_array();
+        if (whole) {
+            for (const nlohmann::json& entry : parsed["files"]) {
+                if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string() || !entry[1].is_string()) {
+                    whole = false;
+                    break;
+                }
+                const std::string name = entry[0].get<std::string>();
+                std::lock_guard<std::mutex> guard(mutex_);
+                if (!isPlainName(name) || name == journalName || !claimed_.count(name)) {
+                    whole = false;
+                    break;
+                }
+                update.emplace_back(name, entry[1].get<std::string>());
+            }
+        }
+    }
+    if (!whole) {
+        // The journal is complete on disk before any file of its update is touched, so one that
+        // cannot be used was never acted on: the files still hold the update before it.
+        warnOnce(said_, "journal", "ignoring the damaged update journal " + pathOf(journalName));
+        ops_.unlinkAt(dirFd_, journalName, 0);
+        std::string ignored;
+        syncDirectory(ignored);
+        return;
+    }
+    // A run was stopped during this update: finish it, so that it is whole before anything is read.
+    journalOnDisk_ = true;
+    store(update);
 }
 
 DocumentRead Documents::read(const std::string& file) const {
@@ -160,15 +270,23 @@ DocumentRead Documents::read(const std::string& file) const {
         result.status = DocumentRead::Status::Unreadable;
         return result;
     }
-    // A value still on its way to the disk is the file's value already.
+    // A value still on its way to the disk, or kept after its write failed, is the file's value.
     if (const WriteQueue* queue = queue_.load()) {
         if (std::optional<std::string> pending = queue->pending(file)) {
             result = {DocumentRead::Status::Present, std::move(*pending)};
             return result;
         }
     }
-    const std::string path = (std::filesystem::path(dir_) / file).string();
-    WholeFile whole = readWholeFile(path, maxReadBytes, OverCap::Truncate);
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        auto it = pending_.find(file);
+        if (it != pending_.end()) {
+            result = {DocumentRead::Status::Present, it->second};
+            return result;
+        }
+    }
+    WholeFile whole = dirFd_ >= 0 ? readWholeFileAt(dirFd_, file, maxReadBytes, OverCap::Truncate)
+                                  : readWholeFile(pathOf(file), maxReadBytes, OverCap::Truncate);
     switch (whole.status) {
         case WholeFile::Status::Read:
             result.status = DocumentRead::Status::Present;
@@ -181,8 +299,8 @@ DocumentRead Documents::read(const std::string& file) const {
                 std::lock_guard<std::mutex> guard(mutex_);
                 unreadable_.insert(file);
             }
-            warnOnce(saidUnreadable_, file,
-                     "cannot read " + path + " (" + whole.error +
+            warnOnce(said_, "read " + file,
+                     "cannot read " + pathOf(file) + " (" + whole.error +
                          "); its value is unknown and this run leaves the file as it is");
             break;
     }
@@ -200,26 +318,64 @@ std::optional<std::string> Documents::readText(const std::string& file) const {
     return std::move(got.text);
 }
 
+Documents::Update::Update(Documents& documents) : documents_(documents) {
+    std::lock_guard<std::mutex> guard(documents_.mutex_);
+    ++documents_.updateDepth_;
+}
+
+Documents::Update::~Update() {
+    std::vector<Write> writes;
+    {
+        std::lock_guard<std::mutex> guard(documents_.mutex_);
+        if (--documents_.updateDepth_ > 0) return;
+        writes.swap(documents_.writes_);
+    }
+    documents_.commit(std::move(writes));
+}
+
 bool Documents::replace(const std::string& file, const std::string& text) {
-    bool ok = false;
-    if (!isPlainName(file) || (dir_.empty() && storage_ == Storage::Disk)) {
-        // Not a file of the documents directory, or no directory at all: nothing to report.
-    } else if (storage_ == Storage::Memory) {
+    // A write that cannot be made at all is refused here; it is still traced, in its place.
+    const bool refused = !isPlainName(file) || (dir_.empty() && storage_ == Storage::Disk) ||
+                         (storage_ == Storage::Disk && unreadable(file));
+    {
         std::lock_guard<std::mutex> guard(mutex_);
-        files_[file] = text;
-        ok = true;
-    } else if (!unreadable(file)) {  // an unreadable file was reported when the read failed
-        if (WriteQueue* queue = queue_.load()) {
-            queue->accept(file, text);
-            ok = true;
-        } else {
-            ok = store(file, text);
+        if (updateDepth_ > 0) {
+            writes_.push_back({file, text, refused});
+            return !refused;
         }
     }
-    if (trace_) {
-        nlohmann::json fields = {{"file", file}, {"text", text}};
-        if (!ok) fields["ok"] = false;
-        trace_->emit("write", std::move(fields));
+    return commit({{file, text, refused}});
+}
+
+bool Documents::commit(std::vector<Write> writes) {
+    if (writes.empty()) return true;
+    DocumentUpdate update;
+    for (const Write& w : writes)
+        if (!w.refused) update.emplace_back(w.file, w.text);
+    update = newestOnly(update);
+
+    std::set<std::string> failed;
+    if (update.empty()) {
+    } else if (storage_ == Storage::Memory) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        for (const auto& [file, text] : update) files_[file] = text;
+    } else if (WriteQueue* queue = queue_.load()) {
+        queue->accept(update);
+    } else {
+        store(update);
+        std::lock_guard<std::mutex> guard(mutex_);
+        for (const auto& [file, text] : update)
+            if (pending_.count(file)) failed.insert(file);
+    }
+    bool ok = true;
+    for (const Write& w : writes) {
+        const bool written = !w.refused && !failed.count(w.file);
+        ok = ok && written;
+        if (trace_) {
+            nlohmann::json fields = {{"file", w.file}, {"text", w.text}};
+            if (!written) fields["ok"] = false;
+            trace_->emit("write", std::move(fields));
+        }
     }
     return ok;
 }
@@ -228,48 +384,134 @@ void Documents::setWriteQueue(WriteQueue* queue) {
     queue_ = queue;
 }
 
-bool Documents::store(const std::string& file, const std::string& text) {
-    std::string error;
-    const bool ok = writeAtomically(file, text, error);
-    if (!ok)
-        warnOnce(saidUnwritable_, file,
-                 "cannot save " + (std::filesystem::path(dir_) / file).string() + " (" + error +
-                     "); the game plays on without saving it");
-    return ok;
+std::size_t Documents::pendingCount() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return pending_.size();
 }
 
-bool Documents::writeAtomically(const std::string& file, const std::string& text, std::string& error) const {
+bool Documents::retryPending() {
+    if (pendingCount() == 0) return true;
+    store({});
+    return pendingCount() == 0;
+}
+
+bool Documents::store(const DocumentUpdate& update) {
     std::lock_guard<std::mutex> oneAtATime(writeMutex_);
+    // What failed before goes first, so that this update's own newer texts win.
+    DocumentUpdate all;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        for (const auto& entry : pending_) all.push_back(entry);
+    }
+    all.insert(all.end(), update.begin(), update.end());
+    all = newestOnly(all);
+    if (all.empty()) return true;
+
+    std::set<std::string> failed;
+    storeAll(all, failed);
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        for (const auto& [file, text] : all) {
+            if (failed.count(file)) pending_[file] = text;
+            else pending_.erase(file);
+        }
+    }
+    persistDocuments(dir_);
+    return failed.empty();
+}
+
+void Documents::storeAll(const DocumentUpdate& all, std::set<std::string>& failed) {
+    auto failAll = [&] {
+        for (const auto& entry : all) failed.insert(entry.first);
+    };
+    if (access_ == Access::Closed) return failAll();
+    if (access_ == Access::NotOpened) {
+        // Nothing locks the directory (a tool or a test): it is opened, and made, on first write.
+        std::string error;
+        if (!openDirectory(true, error)) {
+            for (const auto& entry : all)
+                warnOnce(
+                    said_, "write " + entry.first,
+                    "cannot save " + pathOf(entry.first) + " (" + error + "); the game plays on without saving it");
+            return failAll();
+        }
+        access_ = Access::Open;
+    }
+    if (directoryGone()) {
+        // Never a new directory in its place: a second game may own that one by now.
+        access_ = Access::Closed;
+        warnOnce(said_, "gone", "the data directory " + dir_ + " has gone; nothing more is saved this run");
+        return failAll();
+    }
+
+    std::string error;
+    // Several files, or a journal of an earlier update still on disk: the journal first, so that
+    // a run stopped half way through is finished at the next start.
+    const bool journaled = all.size() > 1 || journalOnDisk_;
+    if (journaled && !writeJournal(all, error)) {
+        warnOnce(said_, "journal write",
+                 "cannot save the update journal " + pathOf(journalName) + " (" + error +
+                     "); the game plays on and tries again with the next save");
+        return failAll();
+    }
+    for (const auto& [file, text] : all) {
+        if (writeFile(file, text, error)) continue;
+        failed.insert(file);
+        warnOnce(
+            said_, "write " + file,
+            "cannot save " + pathOf(file) + " (" + error + "); the game plays on and tries again with the next save");
+    }
+    syncDirectory(error);
+    if (journaled && failed.empty() && ops_.unlinkAt(dirFd_, journalName, 0) == 0) {
+        // The journal's removal must be on disk before a later update writes without one, or a
+        // power cut could bring the old journal back over the newer files.
+        if (syncDirectory(error)) journalOnDisk_ = false;
+    }
+}
+
+bool Documents::writeJournal(const DocumentUpdate& update, std::string& error) {
+    nlohmann::json files = nlohmann::json::array();
+    for (const auto& [file, text] : update) files.push_back({file, text});
+    const std::string text = nlohmann::json{{"files", files}}.dump();
+    // Written whole under a temporary name, synced, then renamed into place and the directory
+    // synced: the journal is whole on disk before any file of the update is touched.
+    if (!writeFile(journalName, text, error)) return false;
+    journalOnDisk_ = true;
+    return syncDirectory(error);
+}
+
+bool Documents::writeFile(const std::string& file, const std::string& text, std::string& error) {
     auto failWith = [&error](int code) {
         error = std::strerror(code);
         return false;
     };
-    std::error_code made;
-    std::filesystem::create_directories(dir_, made);
-    if (made) {
-        error = made.message();
-        return false;
-    }
-
-    const std::string target = (std::filesystem::path(dir_) / file).string();
-    const std::string temporary = (std::filesystem::path(dir_) / temporaryName(file)).string();
+    const std::string temporary = temporaryName(file);
     // A temporary file of this process left by an earlier failure is removed first; O_EXCL and
     // O_NOFOLLOW then make sure we write a file of our own, never through a link that something
     // else put there.
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return failWith(errno);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (ops_.unlinkAt(dirFd_, temporary.c_str(), 0) != 0 && errno != ENOENT) return failWith(errno);
+    const int fd = ops_.openAt(dirFd_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return failWith(errno);
 
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    const bool written = writeAll(ops_, fd, text) && ops_.fsync(fd) == 0;
     const int writeErrno = errno;
-    if (closeKeepingErrno(fd) != 0 || !written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (closeKeepingErrno(ops_, fd) != 0 || !written ||
+        ops_.renameAt(dirFd_, temporary.c_str(), dirFd_, file.c_str()) != 0) {
         const int why = written ? errno : writeErrno;
-        ::unlink(temporary.c_str());
+        ops_.unlinkAt(dirFd_, temporary.c_str(), 0);
         return failWith(why);
     }
-    syncDirectory(dir_);
-    persistDocuments(dir_);
     return true;
+}
+
+bool Documents::syncDirectory(std::string& error) {
+    // Makes the renames durable. A file system that cannot sync a directory at all (EINVAL) has
+    // the new names in place all the same; any other failure is said once.
+    if (ops_.fsync(dirFd_) == 0 || errno == EINVAL || errno == EROFS) return true;
+    error = std::strerror(errno);
+    warnOnce(said_, "sync",
+             "cannot sync the data directory " + dir_ + " (" + error + "); a power cut may lose the latest saves");
+    return false;
 }
 
 }  // namespace drift

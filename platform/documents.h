@@ -7,10 +7,12 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace drift {
 
+class FileOps;
 class Trace;
 
 /// What reading one file of the documents directory found.
@@ -24,13 +26,17 @@ struct DocumentRead {
     std::string text;
 };
 
-/// Takes the disk work of Documents::replace off the calling thread (see SaveWriter): replace
-/// hands each accepted write over and reads ask for the newest text not yet on disk.
+/// One update of the documents directory: the new whole content of one or more files, in the
+/// order they were made. It reaches the disk all or nothing (see Documents::store).
+using DocumentUpdate = std::vector<std::pair<std::string, std::string>>;
+
+/// Takes the disk work of Documents off the calling thread (see SaveWriter): each update made is
+/// handed over here, and reads ask for the newest text not yet on disk.
 class WriteQueue {
 public:
     virtual ~WriteQueue() = default;
-    /// Takes the write of text to file; it reaches the disk later, after every write taken before.
-    virtual void accept(const std::string& file, const std::string& text) = 0;
+    /// Takes the update; it reaches the disk later, after every update taken before.
+    virtual void accept(const DocumentUpdate& update) = 0;
     /// The text of the newest write of file taken and not yet on disk, if there is one.
     virtual std::optional<std::string> pending(const std::string& file) const = 0;
 };
@@ -38,17 +44,29 @@ public:
 /// The per-user documents directory: small text files read whole and replaced atomically.
 /// File names are the game's own constants, never taken from outside input.
 ///
+/// Every file operation goes through one descriptor of the directory, opened once (by lock(), or
+/// by the first use when nothing locks it): a directory that is renamed, replaced by another or a
+/// symlink turned elsewhere while the game runs is still the one written to, and one that is
+/// deleted stops the saving, said once, instead of a new one being made in its place.
+///
+/// An update of several files is all or nothing: a journal of its new contents is written and
+/// synced first, the files are replaced, and the journal goes last; a journal found by lock() is
+/// applied again before anything is read. A write that fails stays pending: reads see its text,
+/// and it is tried again with the next update and when the object goes (at quit).
+///
 /// Only a file that does not exist is absent. A file that exists but cannot be read (no
 /// permission, an I/O error, a directory or FIFO in its place) is unreadable: every later read of
 /// it this run says so again without trying, and replace leaves it alone, so a value that could
 /// not be read is never overwritten with a default. Storage faults are said once per file on the
-/// warning sink (standard error by default); the game plays on.
+/// warning sink (drift::warn unless set otherwise); the game plays on.
 ///
-/// Safe to use from more than one thread; writes are done one at a time.
+/// Safe to use from more than one thread; updates reach the disk one at a time.
 class Documents {
 public:
     /// Reads stop after this many bytes: the game only ever writes a few bytes to a file.
     static constexpr std::size_t maxReadBytes = std::size_t{1024} * 1024;
+    /// The journal of an update under way, inside the directory.
+    static constexpr const char* journalName = ".update-journal";
 
     /// Where the files live: in dir on disk, or only in this object's memory (nothing on disk is
     /// read or written, for a game that must leave no trace, such as a look-ahead search).
@@ -58,27 +76,35 @@ public:
     enum class LockResult {
         Locked,       ///< this object holds the directory until it is destroyed (or the process ends)
         Busy,         ///< another running process holds it
-        Unavailable,  ///< the directory cannot be made or locked; the game plays on without the lock
+        Unavailable,  ///< the directory cannot be made, opened or locked: nothing is saved this run
     };
 
-    /// dir is created (with its parents) on first write or on lock() if it does not exist; an
-    /// empty dir means there is no documents directory (reads give nothing, writes fail). trace
-    /// may be null.
-    Documents(std::string dir, Trace* trace, Storage storage = Storage::Disk);
+    /// dir is created (with its parents) by lock(), or on the first write when nothing locks it;
+    /// an empty dir means there is no documents directory (reads give nothing, writes fail).
+    /// trace may be null. ops makes the changes to the disk (null: the system calls themselves);
+    /// it must outlive this object.
+    Documents(std::string dir, Trace* trace, Storage storage = Storage::Disk, FileOps* ops = nullptr);
     ~Documents();
     Documents(const Documents&) = delete;
     Documents& operator=(const Documents&) = delete;
 
-    /// Sends the one-line storage warnings somewhere other than standard error.
+    /// Sends the one-line storage warnings somewhere other than drift::warn.
     void setWarningSink(std::function<void(const std::string&)> sink);
+
+    /// Names the files the game writes here. A temporary file that lock() removes is one of
+    /// these names made temporary (see temporaryName); a journal names only these.
+    void claimFiles(const std::vector<std::string>& names);
 
     /// Takes an advisory lock on the directory that lasts as long as this object (the kernel drops
     /// it when the process dies, however it dies), so that one directory belongs to one running
-    /// game. Once locked, temporary files left by a run that was killed mid-write are removed.
-    /// Busy when another process holds the lock; message then says so, naming the directory.
+    /// game. Once locked, the journal of an update that a killed run left is applied, and the
+    /// temporary files of the claimed names that such a run left are removed. Busy when another
+    /// process holds the lock; message then says so, naming the directory. Unavailable when the
+    /// directory cannot be made, opened or locked: nothing is saved this run (fails closed), and
+    /// message says why.
     LockResult lock(std::string& message);
 
-    /// Reads the file whole (at most maxReadBytes of it).
+    /// Reads the file whole (at most maxReadBytes of it); a write still pending is what it reads.
     DocumentRead read(const std::string& file) const;
     /// The file's whole content (at most maxReadBytes of it), or nothing when it is absent or
     /// unreadable.
@@ -86,45 +112,92 @@ public:
     /// True once a read of the file has failed this run.
     bool unreadable(const std::string& file) const;
 
-    /// Replaces the file's whole content: writes a temporary file in the same directory, syncs it,
-    /// renames it over the old one and syncs the directory, so a crash leaves the old or the new
-    /// content, never a torn file. Returns false (and changes nothing) when it cannot write, and
-    /// for a file that could not be read this run. Every attempt is traced as a "write" event; a
-    /// failed one carries "ok": false.
+    /// Replaces the file's whole content: on its own, or as part of the update under way (see
+    /// Update). Returns false when the write cannot be made (a name that is no plain name, no
+    /// directory, a file that could not be read this run) or, outside an update and without a
+    /// write queue, when it failed on the disk; the text is then still pending. Every write is
+    /// traced as a "write" event when its update ends; a failed one carries "ok": false.
     bool replace(const std::string& file, const std::string& text);
 
-    /// From now on replace traces each write at once but leaves the disk work to queue (null: back
-    /// to writing on the calling thread), and reads see the queue's newest pending text first.
+    /// Groups the writes made while it lives into one update, saved all or nothing when the
+    /// outermost one ends.
+    class Update {
+    public:
+        explicit Update(Documents& documents);
+        ~Update();
+        Update(const Update&) = delete;
+        Update& operator=(const Update&) = delete;
+
+    private:
+        Documents& documents_;
+    };
+
+    /// From now on updates are traced at once but their disk work is left to queue (null: back to
+    /// writing on the calling thread), and reads see the queue's newest pending text first.
     /// replace then returns true once the queue has the write; a later disk failure is said on the
-    /// warning sink. queue must outlive its use here.
+    /// warning sink and kept pending. queue must outlive its use here.
     void setWriteQueue(WriteQueue* queue);
-    /// What replace does on disk, now, on the calling thread, without tracing: the writer that
-    /// took a write from replace calls this. False when the file cannot be written.
-    bool store(const std::string& file, const std::string& text);
+    /// What an update does on disk, now, on the calling thread, without tracing: the writer that
+    /// took an update calls this. Writes still pending from earlier failures go with it. False
+    /// when any of its files could not be written.
+    bool store(const DocumentUpdate& update);
+    /// Tries again to save what failed before (the writer does this when it has nothing else to
+    /// do, and the destructor at quit). True when nothing is pending any more.
+    bool retryPending();
+    /// Writes that failed and are still pending.
+    std::size_t pendingCount() const;
+    /// At quit, once nothing else writes: tries once more to save what is still pending, and says
+    /// what could not be saved. True when everything is saved.
+    bool finish();
 
     /// The name of the temporary file that replace writes before renaming it over file: unique
     /// to the writing process, so two processes never write through the same one. A copy left
     /// behind by a crash is never read; lock() removes it at the next start.
     static std::string temporaryName(const std::string& file);
-    /// True for a name that temporaryName could have given (in this or any other process).
+    /// True for a name that temporaryName could have given for some file (in this or any other
+    /// process), or ".NAME.tmp" as earlier versions named them.
     static bool isTemporaryName(const std::string& name);
 
     const std::string& dir() const { return dir_; }
 
 private:
-    bool writeAtomically(const std::string& file, const std::string& text, std::string& error) const;
-    void warnOnce(std::set<std::string>& said, const std::string& file, const std::string& message) const;
+    /// One write made by replace: refused when it could not be made at all.
+    struct Write {
+        std::string file, text;
+        bool refused = false;
+    };
+
+    bool commit(std::vector<Write> writes);
+    void storeAll(const DocumentUpdate& all, std::set<std::string>& failed);
+    bool writeFile(const std::string& file, const std::string& text, std::string& error);
+    bool syncDirectory(std::string& error);
+    bool writeJournal(const DocumentUpdate& update, std::string& error);
+    void applyJournal();
     void removeStaleTemporaries() const;
+    bool isOwnTemporary(const std::string& name) const;
+    bool openDirectory(bool create, std::string& error);
+    bool directoryGone() const;
+    void warnOnce(std::set<std::string>& said, const std::string& key, const std::string& message) const;
+    std::string pathOf(const std::string& file) const;
 
     std::string dir_;
     Trace* trace_;
     Storage storage_;
-    int lockFd_ = -1;
-    mutable std::mutex mutex_;       // guards the sets and files_ below
-    mutable std::mutex writeMutex_;  // one write at a time: a file's temporary name is per process
+    FileOps& ops_;
+    enum class Access { NotOpened, Open, Closed };
+    Access access_ = Access::NotOpened;  ///< Closed: no saving this run (lock refused, or the directory went)
+    int dirFd_ = -1;
+    bool locked_ = false;
+    std::set<std::string> claimed_;
+    mutable std::mutex mutex_;       // guards the sets, files_, pending_ and the update below
+    mutable std::mutex writeMutex_;  // one update on disk at a time: a file's temporary name is per process
     mutable std::set<std::string> unreadable_;
-    mutable std::set<std::string> saidUnreadable_, saidUnwritable_;
-    std::map<std::string, std::string> files_;  // Storage::Memory only
+    mutable std::set<std::string> said_;
+    std::map<std::string, std::string> files_;    // Storage::Memory only
+    std::map<std::string, std::string> pending_;  // writes that failed on disk, newest text per file
+    int updateDepth_ = 0;
+    std::vector<Write> writes_;   // the writes of the update under way
+    bool journalOnDisk_ = false;  // a journal may be on disk: the next update writes one too
     std::atomic<WriteQueue*> queue_{nullptr};
     std::function<void(const std::string&)> warn_;
 };

@@ -15,15 +15,16 @@
 namespace drift {
 
 /// Saves the documents on a thread of its own, so that a slow disk never stalls a frame. While it
-/// is attached, Documents::replace traces each write when the game makes it and hands it over
-/// here; this thread then writes it in the same atomic form (temporary file, fsync, rename,
-/// directory fsync), one after another in the order they were made. Every read through the
-/// Documents sees the newest value written, also while it is still being saved. Destroying the
-/// writer (however the game quits) waits until every write it took is on disk.
+/// is attached, Documents traces each update when the game makes it and hands it over here; this
+/// thread then stores it in the same all-or-nothing form as Documents::store does, one update
+/// after another in the order they were made. Every read through the Documents sees the newest
+/// value written, also while it is still being saved. Destroying the writer (however the game
+/// quits) waits until every update it took is on disk; a wait of more than a second is said once
+/// on the warning sink, so that a game whose window has gone does not seem to hang.
 class SaveWriter : public WriteQueue {
 public:
-    /// What does one write on the writer's thread; Documents::store unless a test puts in its own.
-    using Store = std::function<bool(const std::string& file, const std::string& text)>;
+    /// What stores one update on the writer's thread; Documents::store unless a test puts in its own.
+    using Store = std::function<bool(const DocumentUpdate& update)>;
 
     /// Starts the thread and attaches the writer to documents.
     explicit SaveWriter(Documents& documents, Store store = {});
@@ -32,12 +33,12 @@ public:
     SaveWriter(const SaveWriter&) = delete;
     SaveWriter& operator=(const SaveWriter&) = delete;
 
-    void accept(const std::string& file, const std::string& text) override;
+    void accept(const DocumentUpdate& update) override;
     std::optional<std::string> pending(const std::string& file) const override;
 
-    /// Waits until every write taken so far is on disk (or has failed).
+    /// Waits until every update taken so far is on disk (or has failed).
     void flush();
-    /// Writes taken and not finished yet, the one being written included.
+    /// Updates taken and not finished yet, the one being written included.
     std::size_t backlog() const;
 
 private:
@@ -47,7 +48,7 @@ private:
     Store store_;
     mutable std::mutex mutex_;
     std::condition_variable work_, finished_;
-    std::deque<std::pair<std::string, std::string>> queue_;
+    std::deque<DocumentUpdate> queue_;
     /// Per file: the newest text taken and how many of its writes are not finished.
     std::map<std::string, std::pair<std::string, int>> unsaved_;
     std::size_t backlog_ = 0;

@@ -30,10 +30,14 @@ WholeFile failed(std::string error) {
 }  // namespace
 
 WholeFile readWholeFile(const std::string& path, std::size_t maxBytes, OverCap overCap) {
+    return readWholeFileAt(AT_FDCWD, path, maxBytes, overCap);
+}
+
+WholeFile readWholeFileAt(int dirFd, const std::string& path, std::size_t maxBytes, OverCap overCap) {
     if (path.find('\0') != std::string::npos) return failed("is not a usable file name");
     // Non-blocking so that a FIFO or a device put in place of a file cannot hang the reader; for a
     // regular file the flag changes nothing.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::openat(dirFd, path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return WholeFile{};
         return failed(std::strerror(errno));

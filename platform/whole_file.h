@@ -27,6 +27,9 @@ enum class OverCap {
 /// blocking), never more than maxBytes of it, and an error half way fails the whole read instead of
 /// handing back the part read so far.
 WholeFile readWholeFile(const std::string& path, std::size_t maxBytes, OverCap overCap = OverCap::Fail);
+/// The same for a file named relative to an open directory (openat): the file is found in that
+/// directory even after it was renamed or a link to it was turned elsewhere.
+WholeFile readWholeFileAt(int dirFd, const std::string& name, std::size_t maxBytes, OverCap overCap = OverCap::Fail);
 
 /// At most maxBytes of text, for quoting a bad line in a message: bytes that are not printable
 /// ASCII become '?', and a longer text is cut with "..." after it.

@@ -12,7 +12,7 @@ namespace drift {
 
 namespace {
 
-const char* const soundFile = "savedSound.txt";
+const char* const soundFile = soundSettingFile;
 
 class MenuScene : public Scene {
 public:

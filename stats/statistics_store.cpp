@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 #include "platform/documents.h"
 #include "stats/leading_number.h"
@@ -36,7 +37,11 @@ std::string textOf(Statistic statistic, double value) {
 }  // namespace
 
 StatisticsStore::StatisticsStore(Documents& documents, PlayMode mode, AttemptValues& attempt)
-    : documents_(documents), mode_(mode), attempt_(attempt) {}
+    : documents_(documents), mode_(mode), attempt_(attempt) {
+    std::vector<std::string> names;
+    for (const StatisticsFile& row : statisticsFiles()) names.emplace_back(fileName(row.statistic));
+    documents_.claimFiles(names);
+}
 
 StatisticsStore::Writer StatisticsStore::writerFor(Statistic statistic) {
     static const std::array<Writer, statisticsCount> writers = {
@@ -131,6 +136,9 @@ SavedStatistics StatisticsStore::numbersAsText(Numbers& numbers) const {
 }
 
 void StatisticsStore::startAttempt() {
+    // Each rule's writes are one update: a run stopped half way through one never leaves, say, a
+    // counted attempt in the current count but not in the total.
+    const Documents::Update update(documents_);
     saved_ = loadTextFile();
 
     attempt_.currentPercent = 0;
@@ -160,6 +168,7 @@ void StatisticsStore::progress() {
 }
 
 void StatisticsStore::completion() {
+    const Documents::Update update(documents_);
     if (attempt_.currentAttemptKnown && !unknown(S::BestAttempt)) {
         const double best = orZero(readNumber(S::BestAttempt));
         const double current = readNumber(S::CurrentAttempt).value_or(attempt_.currentAttempt);
@@ -179,6 +188,7 @@ void StatisticsStore::completion() {
 void StatisticsStore::leaveLevel() {
     // Both results are built on the current percent: with that unknown, neither is written.
     if (unknown(S::CurrentPercent)) return;
+    const Documents::Update update(documents_);
     const double current = orZero(readNumber(S::CurrentPercent));
     const double best = orZero(readNumber(S::BestPercent));
     if (current > best) savetoBestPercentFile(current);
@@ -188,6 +198,7 @@ void StatisticsStore::leaveLevel() {
 SavedStatistics StatisticsStore::statisticsScreenLoad(bool readAsText) {
     // Read as text, only a missing value is absent: a text that is no number is shown as it
     // stands. Read as numbers, such a value is absent too and gets its default.
+    const Documents::Update update(documents_);
     Numbers numbers;
     std::array<bool, statisticsCount> absent{};
     if (readAsText) {

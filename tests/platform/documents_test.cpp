@@ -137,7 +137,9 @@ TEST_F(DocumentsTest, WriteFailsWithoutChangeWhenTheParentIsARegularFile) {
     EXPECT_FALSE(documents.replace("totalPercent.txt", "30"));
     EXPECT_EQ(fileText(dir / "plain"), "x");
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"plain"});
-    EXPECT_FALSE(documents.readText("totalPercent.txt"));
+    // The text stays pending: reads see it, and the next save tries it again.
+    EXPECT_EQ(documents.readText("totalPercent.txt"), "30");
+    EXPECT_EQ(documents.pendingCount(), 1u);
 }
 
 TEST_F(DocumentsTest, OldFileSurvivesAWriteIntoAReadOnlyDirectory) {
@@ -151,21 +153,37 @@ TEST_F(DocumentsTest, OldFileSurvivesAWriteIntoAReadOnlyDirectory) {
         const bool written = documents.replace("totalPercent.txt", "45");
         fs::permissions(own, fs::perms::owner_all);
         EXPECT_FALSE(written);
-        EXPECT_EQ(documents.readText("totalPercent.txt"), "30");
+        EXPECT_EQ(fileText(own / "totalPercent.txt"), "30");
+        EXPECT_EQ(documents.readText("totalPercent.txt"), "45");  // pending
         EXPECT_EQ(namesIn(own), std::vector<std::string>{"totalPercent.txt"});
     });
 }
 
-TEST_F(DocumentsTest, OldFileSurvivesWhenTheTemporaryFileCannotBeMade) {
+TEST_F(DocumentsTest, OldFileSurvivesWhenTheTemporaryFileCannotBeMadeAndTheNextSaveTriesAgain) {
     // Works as root too: a non-empty directory in the temporary file's place cannot be removed
     // or opened as a file.
     Documents documents(dir.string(), nullptr);
+    documents.setWarningSink([](const std::string&) {});
     ASSERT_TRUE(documents.replace("totalPercent.txt", "30"));
     const fs::path blocker = dir / Documents::temporaryName("totalPercent.txt");
     fs::create_directories(blocker / "inside");
     EXPECT_FALSE(documents.replace("totalPercent.txt", "45"));
-    EXPECT_EQ(documents.readText("totalPercent.txt"), "30");
+    EXPECT_EQ(fileText(dir / "totalPercent.txt"), "30");
+    EXPECT_EQ(documents.readText("totalPercent.txt"), "45");
     EXPECT_TRUE(fs::is_directory(blocker / "inside"));
+    // Still in the way at the next save of another file: that one is saved, the first still waits
+    // (and the journal of the two stays, for the next start to finish).
+    EXPECT_TRUE(documents.replace("bestPercent.txt", "7"));
+    EXPECT_EQ(fileText(dir / "bestPercent.txt"), "7");
+    EXPECT_EQ(documents.pendingCount(), 1u);
+    EXPECT_TRUE(fs::exists(dir / Documents::journalName));
+    // Once the way is clear, the next save takes the pending write with it.
+    fs::remove_all(blocker);
+    EXPECT_TRUE(documents.replace("bestPercent.txt", "8"));
+    EXPECT_EQ(fileText(dir / "totalPercent.txt"), "45");
+    EXPECT_EQ(fileText(dir / "bestPercent.txt"), "8");
+    EXPECT_EQ(documents.pendingCount(), 0u);
+    EXPECT_FALSE(fs::exists(dir / Documents::journalName));
 }
 
 TEST_F(DocumentsTest, WriteOverADirectoryFailsAndLeavesNoTemporaryFile) {
@@ -346,13 +364,81 @@ TEST_F(DocumentsTest, LockingRemovesTemporaryFilesLeftByAKilledRun) {
     putFile(dir / "currentAttempt.txt", "41");
     putFile(dir / ".currentAttempt.txt.4242.tmp", "42");
     putFile(dir / ".totalAttempt.txt.tmp", "");
+    putFile(dir / "..update-journal.77.tmp", "{");
     putFile(dir / "notes.txt", "the player's own file");
+    // A shared folder: temporary files of other programs, even ones that look like ours, stay.
+    putFile(dir / ".thesis.tmp", "the player's own temporary file");
+    putFile(dir / ".notes.txt.123.tmp", "another program's");
+    putFile(dir / ".currentAttempt.txt.pid.tmp", "not a process id");
     fs::create_directories(dir / ".folder.tmp");
     Documents documents(dir.string(), nullptr);
+    documents.claimFiles({"currentAttempt.txt", "totalAttempt.txt"});
     std::string message;
     ASSERT_EQ(documents.lock(message), Documents::LockResult::Locked) << message;
-    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{".folder.tmp", "currentAttempt.txt", "notes.txt"}));
+    EXPECT_EQ(namesIn(dir),
+              (std::vector<std::string>{".currentAttempt.txt.pid.tmp", ".folder.tmp", ".notes.txt.123.tmp",
+                                        ".thesis.tmp", "currentAttempt.txt", "notes.txt"}));
     EXPECT_EQ(fileText(dir / "currentAttempt.txt"), "41");
+}
+
+TEST_F(DocumentsTest, ADirectoryThatCannotBeLockedIsNeverWritten) {
+    putFile(dir / "plain", "x");
+    Documents documents((dir / "plain" / "docs").string(), nullptr);
+    Warnings warnings;
+    documents.setWarningSink(warnings.sink());
+    std::string message;
+    EXPECT_EQ(documents.lock(message), Documents::LockResult::Unavailable);
+    EXPECT_NE(message.find("nothing is saved this run"), std::string::npos) << message;
+    // Fails closed: no write is tried (and said) file by file.
+    EXPECT_FALSE(documents.replace("totalPercent.txt", "30"));
+    EXPECT_FALSE(documents.replace("bestPercent.txt", "31"));
+    EXPECT_TRUE(warnings.lines.empty());
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"plain"});
+}
+
+TEST_F(DocumentsTest, AnUpdateJournalLeftByAStoppedRunIsFinishedByTheLock) {
+    putFile(dir / "currentAttempt.txt", "3");
+    putFile(dir / "totalAttempt.txt", "44");
+    putFile(dir / Documents::journalName,
+            R"({"files":[["currentPercent.txt","0"],["currentAttempt.txt","4"],["totalAttempt.txt","45"]]})");
+    Documents documents(dir.string(), nullptr);
+    documents.claimFiles({"currentAttempt.txt", "totalAttempt.txt", "currentPercent.txt"});
+    std::string message;
+    ASSERT_EQ(documents.lock(message), Documents::LockResult::Locked) << message;
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"currentAttempt.txt", "currentPercent.txt", "totalAttempt.txt"}));
+    EXPECT_EQ(fileText(dir / "currentAttempt.txt"), "4");
+    EXPECT_EQ(fileText(dir / "totalAttempt.txt"), "45");
+    EXPECT_EQ(fileText(dir / "currentPercent.txt"), "0");
+}
+
+TEST_F(DocumentsTest, AJournalThatCannotBeUsedIsDroppedAndTheFilesAreLeftAsTheyAre) {
+    struct Case {
+        const char* label;
+        std::string journal;
+    };
+    const Case cases[] = {
+        {"torn", R"({"files":[["currentAttempt.txt","4"],["tot)"},
+        {"notJson", "\x01\x02"},
+        {"nameNotClaimed", R"({"files":[["adSettings.json","{}"]]})"},
+        {"pathOutside", R"({"files":[["../currentAttempt.txt","9"]]})"},
+        {"wrongShape", R"({"files":[["currentAttempt.txt",4]]})"},
+    };
+    for (const Case& c : cases) {
+        const fs::path docs = dir / c.label;
+        fs::create_directories(docs);
+        putFile(docs / "currentAttempt.txt", "3");
+        putFile(docs / Documents::journalName, c.journal);
+        Documents documents(docs.string(), nullptr);
+        documents.claimFiles({"currentAttempt.txt"});
+        Warnings warnings;
+        documents.setWarningSink(warnings.sink());
+        std::string message;
+        ASSERT_EQ(documents.lock(message), Documents::LockResult::Locked) << message;
+        EXPECT_EQ(namesIn(docs), std::vector<std::string>{"currentAttempt.txt"}) << c.label;
+        EXPECT_EQ(fileText(docs / "currentAttempt.txt"), "3") << c.label;
+        ASSERT_EQ(warnings.lines.size(), 1u) << c.label;
+        EXPECT_NE(warnings.lines[0].find("damaged update journal"), std::string::npos) << warnings.lines[0];
+    }
 }
 
 TEST_F(DocumentsTest, TemporaryNamesBelongToTheWritingProcess) {

@@ -39,13 +39,13 @@ class GatedDisk {
 public:
     explicit GatedDisk(Documents& documents) : documents_(documents) {}
     SaveWriter::Store store() {
-        return [this](const std::string& file, const std::string& text) {
+        return [this](const DocumentUpdate& update) {
             std::unique_lock<std::mutex> lock(mutex_);
             open_.wait(lock, [this] { return allowed_ > 0; });
             --allowed_;
-            written_.emplace_back(file, text);
+            written_.insert(written_.end(), update.begin(), update.end());
             lock.unlock();
-            return documents_.store(file, text);
+            return documents_.store(update);
         };
     }
     void allow(int writes) {
@@ -120,9 +120,9 @@ TEST(SaveWriter, QuittingWaitsUntilEveryWriteIsOnDisk) {
     Documents documents(dir.string(), nullptr);
     {
         // A slow disk: every write takes 20 ms.
-        SaveWriter writer(documents, [&documents](const std::string& file, const std::string& text) {
+        SaveWriter writer(documents, [&documents](const DocumentUpdate& update) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            return documents.store(file, text);
+            return documents.store(update);
         });
         for (int i = 1; i <= 5; ++i) documents.replace("totalAttempt.txt", std::to_string(i));
         documents.replace("completions.txt", "2");
@@ -148,10 +148,15 @@ TEST(SaveWriter, AWriteTheDiskRefusesIsSaidAndTheGamePlaysOn) {
         // Taken for saving; the disk's answer comes later, on the writer's thread.
         EXPECT_TRUE(documents.replace("bestPercent.txt", "40"));
         writer.flush();
-        EXPECT_FALSE(documents.readText("bestPercent.txt"));
+        // It stays pending, and reads see it, until a later save gets it to the disk.
+        EXPECT_EQ(documents.readText("bestPercent.txt"), "40");
+        EXPECT_EQ(documents.pendingCount(), 1u);
     }
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("bestPercent.txt"), std::string::npos) << warnings[0];
+    EXPECT_FALSE(documents.finish());
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[1].find("newest values are lost"), std::string::npos) << warnings[1];
 }
 
 TEST(SaveWriter, AKillAtAnyMomentLeavesTheOldOrTheNewValue) {

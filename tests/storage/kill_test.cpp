@@ -1,6 +1,7 @@
 // The game killed with SIGKILL at random moments while it plays attempts back to back: after each
-// kill every file holds its old or its new value, as a point in the order the game writes them,
-// and the next run starts and counts on from there.
+// kill, and the next start's finishing of an update the kill interrupted, the files are a point
+// between two updates in the order the game makes them (never part of one), and the next run
+// starts and counts on from there.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -41,6 +42,7 @@ constexpr int killsPerReference = 5;
 
 struct Write {
     std::string file, text;
+    long long t = 0;  // the virtual time of the rule that made it
 };
 
 // The writes of one whole run from the given files, in order, from its trace.
@@ -86,10 +88,10 @@ Reference referenceRun(const DirState& start, const fs::path& work, const fs::pa
             reference.problem = "a write failed in the whole run";
             return reference;
         }
-        reference.writes.push_back({e["file"], e["text"]});
+        reference.writes.push_back({e["file"], e["text"], e["t"].get<long long>()});
     }
-    // The writes replayed over the start give what the run left.
-    DirState replayed = start;
+    // The writes replayed over the start (as the run's start finished it) give what the run left.
+    DirState replayed = withJournalApplied(start);
     for (const Write& w : reference.writes) replayed[w.file] = w.text;
     if (replayed != dirState(data.string())) {
         reference.problem = "the trace's writes do not give the files the run left";
@@ -99,14 +101,17 @@ Reference referenceRun(const DirState& start, const fs::path& work, const fs::pa
     return reference;
 }
 
-// How many of the writes, applied in order over start, give state; nothing when no prefix does.
-std::optional<std::size_t> prefixLength(const DirState& start, const std::vector<Write>& writes,
-                                        const DirState& state) {
+// How many of the writes, applied in order over start, give state, where the writes stop between
+// two updates; nothing when no such prefix does. Each rule of this script runs in a frame of its
+// own, so the writes of one update are the ones made at one virtual time.
+std::optional<std::size_t> updatePrefixLength(const DirState& start, const std::vector<Write>& writes,
+                                              const DirState& state) {
     DirState applied = start;
     if (applied == state) return 0;
     for (std::size_t i = 0; i < writes.size(); ++i) {
         applied[writes[i].file] = writes[i].text;
-        if (applied == state) return i + 1;
+        const bool updateEnds = i + 1 == writes.size() || writes[i + 1].t != writes[i].t;
+        if (updateEnds && applied == state) return i + 1;
     }
     return std::nullopt;
 }
@@ -148,7 +153,8 @@ ChainResult runChain(int index, const fs::path& work) {
         }
         ++result.runsChecked;
         // The next run counts on from whatever the last kill left.
-        const double before = numberIn(state, "totalAttempt.txt").value_or(0);
+        const DirState started = withJournalApplied(state);
+        const double before = numberIn(started, "totalAttempt.txt").value_or(0);
         const std::optional<std::string> counted = firstWrite(reference.writes, "totalAttempt.txt");
         if (!counted || leadingNumber(*counted) != before + 1)
             result.failures.push_back("round " + std::to_string(round) + ": the run did not count on from " +
@@ -168,9 +174,9 @@ ChainResult runChain(int index, const fs::path& work) {
             const int status = game.wait();
             if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++result.kills;
             const DirState after = dirState(data.string());
-            if (!prefixLength(state, reference.writes, after))
+            if (!updatePrefixLength(started, reference.writes, withJournalApplied(after)))
                 result.failures.push_back("killed after " + std::to_string(delay.count()) +
-                                          " s: the files are no point of the run's writes: " + describe(after) +
+                                          " s: the files are no point between the run's updates: " + describe(after) +
                                           " (started from " + describe(state) + ")");
             for (const auto& [name, text] : after)
                 if (text.empty()) result.failures.push_back("an empty file after a kill: " + name);

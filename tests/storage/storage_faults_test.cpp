@@ -116,7 +116,7 @@ TEST(StorageFaults, ASettingsFileThatCannotBeUsedNeverStopsStartUp) {
     }
 }
 
-TEST(StorageFaults, ADataDirectoryThatIsAFileIsSaidOncePerFileAndTheGamePlaysOn) {
+TEST(StorageFaults, ADataDirectoryThatIsAFileIsSaidOnceAndTheGamePlaysOn) {
     const fs::path dir = freshDir("plainfile");
     std::ofstream(dir / "data") << "not a directory";
     std::ofstream(dir / "touches.input") << "0 tap 100 174\n5600 tap 130 240\n";
@@ -125,14 +125,18 @@ TEST(StorageFaults, ADataDirectoryThatIsAFileIsSaidOncePerFileAndTheGamePlaysOn)
                     "--until", "12000", "--trace", (dir / "trace.jsonl").string()},
                    (dir / "out.txt").string());
     EXPECT_EQ(run.status, 0) << run.output;
-    // Two attempts were played (the trace shows both), each file failing to save said once.
-    int levels = 0;
-    for (const nlohmann::json& e : readTrace((dir / "trace.jsonl").string()))
+    // Two attempts were played (the trace shows both, every write in it failed), and the
+    // directory that cannot be used was said once, at the start, and nothing else.
+    int levels = 0, failedWrites = 0;
+    for (const nlohmann::json& e : readTrace((dir / "trace.jsonl").string())) {
         if (e["ev"] == "scene" && e["scene"] == "level1" && e["step"] == "showAfter") ++levels;
+        if (e["ev"] == "write" && e.value("ok", true) == false) ++failedWrites;
+    }
     EXPECT_EQ(levels, 2);
-    for (const char* file : {"savedSound.txt", "currentAttempt.txt", "totalAttempt.txt", "bestPercent.txt"})
-        EXPECT_EQ(countOf(run.output, "cannot save " + (dir / "data" / file).string()), 1) << file << "\n"
-                                                                                           << run.output;
+    EXPECT_GT(failedWrites, 10);
+    EXPECT_EQ(countOf(run.output, "cannot use the data directory " + (dir / "data").string()), 1) << run.output;
+    EXPECT_EQ(countOf(run.output, "nothing is saved this run"), 1) << run.output;
+    EXPECT_EQ(countOf(run.output, "\n"), 1) << run.output;
     EXPECT_EQ(std::ifstream(dir / "data").get(), 'n');
 }
 

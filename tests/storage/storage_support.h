@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/documents.h"
 #include "stats/leading_number.h"
 #include "tests/support/game_harness.h"
@@ -29,6 +31,19 @@ inline DirState dirState(const std::string& dir) {
         text << in.rdbuf();
         state[name] = text.str();
     }
+    return state;
+}
+
+/// The state the next start makes of state: an update journal left by a killed run is applied (as
+/// Documents::lock does) and goes.
+inline DirState withJournalApplied(DirState state) {
+    auto journal = state.find(Documents::journalName);
+    if (journal == state.end()) return state;
+    const nlohmann::json parsed = nlohmann::json::parse(journal->second, nullptr, false);
+    state.erase(journal);
+    if (parsed.is_object() && parsed.contains("files"))
+        for (const nlohmann::json& entry : parsed["files"])
+            state[entry[0].get<std::string>()] = entry[1].get<std::string>();
     return state;
 }
 

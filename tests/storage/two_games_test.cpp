@@ -29,6 +29,83 @@ std::string readAll(const fs::path& path) {
     return s.str();
 }
 
+// Waits until a running game holds the directory: a lock of our own on it is refused.
+bool heldByAnother(const fs::path& data) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const int fd = ::open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            ::close(fd);
+            if (held) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// A game in a window (with no display), paced in real time: an attempt at once, and after its
+// death another from the fail screen, then it waits there until it is told to quit.
+fs::path writtenInput(const fs::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+    return path;
+}
+
+struct WindowedGame {
+    WindowedGame(const fs::path& work, const fs::path& data)
+        : input(writtenInput(work / "twice.input", "0 tap 100 174\n5600 tap 130 240\n")),
+          output(work / "first.out"),
+          game({"--data-dir", data.string(), "--input", input.string(), "--until", "600000"}, output.string()) {}
+    fs::path input, output;
+    GameProcess game;
+};
+
+TEST(TwoGames, ADataDirectoryMovedAwayKeepsItsGameAndANewOneInItsPlaceIsAnothersAlone) {
+    const fs::path work = freshDir("moved");
+    const fs::path data = work / "data";
+    fs::create_directories(data);
+    WindowedGame first(work, data);
+    ASSERT_TRUE(heldByAnother(data)) << readAll(first.output);
+    fs::rename(data, work / "data.old");
+
+    // A second game on the name: a directory of its own, which the first never writes into.
+    const fs::path input = work / "once.input";
+    std::ofstream(input) << "0 tap 100 174\n";
+    const ProgramResult second =
+        runProgram({"--headless", "--data-dir", data.string(), "--input", input.string(), "--until", "6000"},
+                   (work / "second.out").string());
+    EXPECT_EQ(second.status, 0) << second.output;
+    std::this_thread::sleep_for(std::chrono::seconds(8));  // the first game's second attempt
+    first.game.kill(SIGTERM);
+    EXPECT_EQ(first.game.wait(), 0) << readAll(first.output);
+
+    const DirState mine = dirState(data.string());
+    EXPECT_EQ(mine.at("currentAttempt.txt"), "1") << describe(mine);
+    EXPECT_EQ(mine.at("totalAttempt.txt"), "1") << describe(mine);
+    const DirState moved = dirState((work / "data.old").string());
+    EXPECT_EQ(moved.at("currentAttempt.txt"), "2") << describe(moved);
+    EXPECT_EQ(moved.at("totalAttempt.txt"), "2") << describe(moved);
+}
+
+TEST(TwoGames, ADataDirectoryDeletedUnderARunningGameStopsItsSavingWithOneMessage) {
+    const fs::path work = freshDir("deleted");
+    const fs::path data = work / "data";
+    fs::create_directories(data);
+    WindowedGame first(work, data);
+    ASSERT_TRUE(heldByAnother(data)) << readAll(first.output);
+    fs::remove_all(data);
+    std::this_thread::sleep_for(std::chrono::seconds(8));
+    first.game.kill(SIGTERM);
+    EXPECT_EQ(first.game.wait(), 0);
+    // Never made again in its place, where another game may be by now.
+    EXPECT_FALSE(fs::exists(data));
+    const std::string output = readAll(first.output);
+    EXPECT_EQ(output.find("has gone; nothing more is saved this run"),
+              output.rfind("has gone; nothing more is saved this run"))
+        << output;
+    EXPECT_NE(output.find("the data directory " + data.string() + " has gone"), std::string::npos) << output;
+}
+
 TEST(TwoGames, TheSecondOnOneDataDirectoryIsRefusedAndNothingIsLost) {
     const fs::path work = freshDir("two");
     const fs::path data = work / "data";
