@@ -81,7 +81,7 @@ Status Game::openDocuments(const std::string& dataDir) {
         case Documents::LockResult::Locked: break;
         case Documents::LockResult::Busy: return Status::failure(lockMessage);
         case Documents::LockResult::Unavailable:
-            // A storage fault, not a reason to stop: the game plays on and the writes say what fails.
+            // A storage fault, not a reason to stop: the game plays on without saving, as it says.
             if (!lockMessage.empty()) warn(lockMessage);
             break;
     }
