@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ void copyFiles(const Files& files, const fs::path& dir) {
     fs::create_directories(dir);
     for (const auto& [name, text] : files) putFile(dir / name, text);
 }
+
+constexpr long neverStop = std::numeric_limits<long>::max();
 
 // The calls go through to the disk until the given one; from there on every call fails and
 // changes nothing, as if the process had died at that moment. Descriptors are still closed.
@@ -114,7 +117,7 @@ TEST(AllOrNothing, AStopAtEveryCallOfAVisitLeavesTheLastUpdateOrTheNextWhole) {
     {
         const fs::path dir = root / "whole";
         copyFiles(seed, dir);
-        StoppingOps ops(1L << 40);
+        StoppingOps ops(neverStop);
         Documents documents(dir.string(), nullptr, Documents::Storage::Disk, &ops);
         std::string message;
         ASSERT_EQ(documents.lock(message), Documents::LockResult::Locked) << message;
@@ -154,7 +157,7 @@ TEST(AllOrNothing, AStopAtEveryCallOfAVisitLeavesTheLastUpdateOrTheNextWhole) {
         const bool journalLeft = fs::exists(dir / Documents::journalName);
         // The next start, as the game makes it: the store claims its files, then the lock finishes
         // the update the journal holds, before anything is read.
-        StoppingOps neverStops(1L << 40);
+        StoppingOps neverStops(neverStop);
         Documents next(dir.string(), nullptr, Documents::Storage::Disk, &neverStops);
         AttemptValues attempt;
         const StatisticsStore store(next, PlayMode::Normal, attempt);
