@@ -86,7 +86,10 @@ Documents::~Documents() {
 }
 
 bool Documents::finish() {
-    if (storage_ == Storage::Memory || retryPending()) return true;
+    if (const int lost = lostUpdates_.load(); lost > 0)
+        warnOnce(said_, "out of memory",
+                 std::to_string(lost) + " update(s) of " + dir_ + " could not be made for want of memory");
+    if (storage_ == Storage::Memory || retryPending()) return lostUpdates_.load() == 0;
     // A directory that could not be used at all, or that went, was said when it happened.
     if (access_ == Access::Closed) return false;
     std::string names;
@@ -330,7 +333,13 @@ Documents::Update::~Update() {
         if (--documents_.updateDepth_ > 0) return;
         writes.swap(documents_.writes_);
     }
-    documents_.commit(std::move(writes));
+    try {
+        documents_.commit(writes);
+    } catch (...) {
+        // Out of memory while saving: a destructor cannot pass that on, so it is counted and said
+        // at quit (finish) instead.
+        documents_.lostUpdates_.fetch_add(1);
+    }
 }
 
 bool Documents::replace(const std::string& file, const std::string& text) {
@@ -347,7 +356,7 @@ bool Documents::replace(const std::string& file, const std::string& text) {
     return commit({{file, text, refused}});
 }
 
-bool Documents::commit(std::vector<Write> writes) {
+bool Documents::commit(const std::vector<Write>& writes) {
     if (writes.empty()) return true;
     DocumentUpdate update;
     for (const Write& w : writes)

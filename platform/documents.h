@@ -167,7 +167,7 @@ private:
         bool refused = false;
     };
 
-    bool commit(std::vector<Write> writes);
+    bool commit(const std::vector<Write>& writes);
     void storeAll(const DocumentUpdate& all, std::set<std::string>& failed);
     bool writeFile(const std::string& file, const std::string& text, std::string& error);
     bool syncDirectory(std::string& error);
@@ -199,6 +199,7 @@ private:
     std::vector<Write> writes_;   // the writes of the update under way
     bool journalOnDisk_ = false;  // a journal may be on disk: the next update writes one too
     std::atomic<WriteQueue*> queue_{nullptr};
+    std::atomic<int> lostUpdates_{0};  // updates that could not be made at all (out of memory)
     std::function<void(const std::string&)> warn_;
 };
 

@@ -103,7 +103,7 @@ std::vector<long> playVisit(Documents& documents, StoppingOps& ops) {
 }
 
 const Files seed = {
-    {"currentAttempt.txt", "3"}, {"totalAttempt.txt", "44"}, {"bestAttempt.txt", "5"},
+    {"currentAttempt.txt", "3"}, {"totalAttempt.txt", "44"},  {"bestAttempt.txt", "5"},
     {"firstAttempt.txt", "1"},   {"100Completions.txt", "2"}, {"currentPercent.txt", "46"},
     {"bestPercent.txt", "100"},  {"totalPercent.txt", "48"},  {"averagePercent.txt", "1.09"},
     {"savedSound.txt", "1"},
@@ -172,8 +172,8 @@ TEST(AllOrNothing, AStopAtEveryCallOfAVisitLeavesTheLastUpdateOrTheNextWhole) {
         while (done < ends.size() && ends[done] <= stopAt) ++done;
         const bool lastDone = files == after[done];
         const bool underWayWhole = done + 1 < after.size() && files == after[done + 1];
-        EXPECT_TRUE(lastDone || underWayWhole) << "stopped at call " << stopAt << " of " << total << " after " << done
-                                               << " updates";
+        EXPECT_TRUE(lastDone || underWayWhole)
+            << "stopped at call " << stopAt << " of " << total << " after " << done << " updates";
         if (underWayWhole && journalLeft) ++finishedByTheNextStart;
     }
     // Some stops fell between the journal and the last file of an update: the next start
