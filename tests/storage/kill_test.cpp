@@ -24,17 +24,19 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Two normal attempts, the statistics screen, two blind attempts: every rule that writes except a
-// completion, and the sound setting.
+// completion, and the sound setting. The first tap comes after the menu's first frame, so that the
+// sound setting's write and the first attempt's are not made at one virtual time (the updates are
+// told apart by their times).
 const char* const script =
-    "0 tap 100 174\n"       // play
-    "5600 tap 130 240\n"    // play again after the death
-    "11200 tap 350 240\n"   // menu
-    "12200 tap 10 10\n"     // close the interstitial
-    "12400 tap 100 244\n"   // statistics
-    "13400 tap 70 250\n"    // menu
-    "14400 tap 380 174\n"   // blind
-    "20100 tap 130 240\n";  // play again
-const char* const untilMs = "25800";
+    "500 tap 100 174\n"     // play
+    "6100 tap 130 240\n"    // play again after the death
+    "11700 tap 350 240\n"   // menu
+    "12700 tap 10 10\n"     // close the interstitial
+    "12900 tap 100 244\n"   // statistics
+    "13900 tap 70 250\n"    // menu
+    "14900 tap 380 174\n"   // blind
+    "20600 tap 130 240\n";  // play again
+const char* const untilMs = "26300";
 
 constexpr int killsPerChain = 55;
 constexpr int chains = 4;
