@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using drift::testing::fileText;
-using drift::testing::freshTestDir;
+using drift::testing::freshDir;
 using drift::testing::putFile;
 
 using Files = std::map<std::string, std::string>;
@@ -110,7 +110,7 @@ const Files seed = {
 };
 
 TEST(AllOrNothing, AStopAtEveryCallOfAVisitLeavesTheLastUpdateOrTheNextWhole) {
-    const fs::path root = freshTestDir();
+    const fs::path root = freshDir();
     // The whole visit once, with the files after each update.
     std::vector<Files> after = {seed};
     long total = 0;

@@ -55,9 +55,10 @@ struct WindowedGame {
     WindowedGame(const fs::path& work, const fs::path& data)
         : input(writtenInput(work / "twice.input", "0 tap 100 174\n5600 tap 130 240\n")),
           output(work / "first.out"),
-          game({"--data-dir", data.string(), "--input", input.string(), "--until", "600000"}, output.string()) {}
+          game(DRIFTBLOCK_BINARY, {"--data-dir", data.string(), "--input", input.string(), "--until", "600000"},
+               output.string()) {}
     fs::path input, output;
-    GameProcess game;
+    ProgramProcess game;
 };
 
 TEST(TwoGames, ADataDirectoryMovedAwayKeepsItsGameAndANewOneInItsPlaceIsAnothersAlone) {
