@@ -76,7 +76,11 @@ TEST(TwoGames, ADataDirectoryMovedAwayKeepsItsGameAndANewOneInItsPlaceIsAnothers
         runProgram({"--headless", "--data-dir", data.string(), "--input", input.string(), "--until", "6000"},
                    (work / "second.out").string());
     EXPECT_EQ(second.status, 0) << second.output;
-    std::this_thread::sleep_for(std::chrono::seconds(8));  // the first game's second attempt
+    // The first game's second attempt, paced in real time (a slow build takes longer to get there).
+    const fs::path movedCount = work / "data.old" / "totalAttempt.txt";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (readAll(movedCount) != "2" && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     first.game.kill(SIGTERM);
     EXPECT_EQ(first.game.wait(), 0) << readAll(first.output);
 
@@ -95,7 +99,12 @@ TEST(TwoGames, ADataDirectoryDeletedUnderARunningGameStopsItsSavingWithOneMessag
     WindowedGame first(work, data);
     ASSERT_TRUE(heldByAnother(data)) << readAll(first.output);
     fs::remove_all(data);
-    std::this_thread::sleep_for(std::chrono::seconds(8));
+    // The next save finds the directory gone; the saves after it (the second attempt's, 5.6 s of
+    // play later) must say nothing more.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (readAll(first.output).find("has gone") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::seconds(7));
     first.game.kill(SIGTERM);
     EXPECT_EQ(first.game.wait(), 0);
     // Never made again in its place, where another game may be by now.
