@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the web build and its browser test need, skipping the ones already
-# there, and adds a source line for Debian's own suite when apt knows none (the web libraries are
-# built from Debian's source packages).
+# there. The web libraries are built from Debian's source packages: when apt knows none, the
+# machine's own archives get their source lines (tools/add_source_lines.py turns the `deb` entries
+# of apt's configuration into `deb-src`), so no archive is named here.
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
 
 packages=(
   build-essential cmake pkg-config dpkg-dev emscripten nodejs
@@ -12,31 +14,29 @@ packages=(
 )
 
 sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "web/install_deps: need root (or sudo) to install packages" >&2; exit 1; }
+need_root() {
+  [ "$(id -u)" -eq 0 ] && return 0
+  command -v sudo >/dev/null || { echo "web/install_deps: need root (or sudo) to $1" >&2; exit 1; }
   sudo="sudo"
-fi
-
-updated=""
-if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then
-  . /etc/os-release
-  echo "web/install_deps: adding Debian's source packages for $VERSION_CODENAME"
-  $sudo tee /etc/apt/sources.list.d/driftblock-debian-src.sources >/dev/null <<SOURCES
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $VERSION_CODENAME $VERSION_CODENAME-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-  $sudo apt-get update -qq
-  updated=1
-fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "web/install_deps: installing ${missing[*]}"
-[ -n "$updated" ] || $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  need_root "install ${missing[*]}"
+  echo "web/install_deps: installing ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Python comes with the packages above, so this runs after them.
+if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then
+  need_root "add the source lines of this machine's archives"
+  echo "web/install_deps: apt knows no source packages; adding them for this machine's archives"
+  $sudo /usr/bin/python3 "$here/../tools/add_source_lines.py"
+  $sudo apt-get update -qq
+  apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:' ||
+    { echo "web/install_deps: still no source package libsdl2 in this machine's archives" >&2; exit 1; }
+fi
