@@ -73,12 +73,27 @@ target_link_options(driftblock PRIVATE ${web_link_common}
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=[FS]"
   "SHELL:-l idbfs.js"
-  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/browser_storage.js"
-  "SHELL:--preload-file ${web_data}@/")
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/browser_storage.js")
+# The packager takes a folder's files in the order the file system lists them, which differs
+# from one disk to the next: the files are named one by one, sorted, so driftblock.data is laid out
+# the same way wherever it is built. The staged folder holds the same names as the sources.
+set(web_data_files level/level1.json fonts/DejaVuSans-Bold.ttf)
+foreach(file ${asset_files})
+  file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${file})
+  list(APPEND web_data_files ${relative})
+endforeach()
+list(SORT web_data_files)
+foreach(relative ${web_data_files})
+  target_link_options(driftblock PRIVATE "SHELL:--preload-file ${web_data}/${relative}@/${relative}")
+endforeach()
 set_property(TARGET driftblock APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_BINARY_DIR}/driftblock.data.stamp ${PROJECT_SOURCE_DIR}/web/browser_storage.js)
-# The page itself: written by hand, copied next to the program.
+# The packager gives driftblock.data a random id on every link (its cache key in the browser's
+# storage); it is replaced by one made from the data's own bytes, the same for the same data. Then
+# the page itself, written by hand, is copied next to the program.
 add_custom_command(TARGET driftblock POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DJS=${web_site}/driftblock.js -DDATA=${web_site}/driftblock.data
+    -P ${PROJECT_SOURCE_DIR}/web/stable_package_id.cmake
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${web_site}/index.html)
 
 add_executable(driftblock-node ${PROGRAM_SOURCES})

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The web build's stage of ./test.sh: builds it (the libraries only when the cache folder has
 # none for these versions), runs its test programs and two headless attempts under Node, then
-# the page in headless chromium with touch events (tests/web/browser_test.py), and prints the
-# sizes the page loads.
+# the page in headless chromium with touch events (tests/web/browser_test.py), builds the page a
+# second time from a copy at another path and requires the same bytes, and prints the sizes the
+# page loads.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -41,6 +42,22 @@ done
 echo "web: the headless Node build played two attempts and counted them"
 
 /usr/bin/python3 tests/web/browser_test.py build-web/site
+
+# The page is reproducible: the tracked files copied to another path and built again give the same
+# site, byte for byte (the data package's id, its file order, the re-encoded music, the build path).
+again="$scratch/elsewhere/driftblock"
+mkdir -p "$again"
+git ls-files -z | xargs -0 cp --parents -t "$again"
+start=$SECONDS
+(cd "$again" && export NODE_PATH=/usr/share/nodejs && emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+  -DDRIFTBLOCK_WEB_LIBS="$(web/build_libs.sh | tail -1)" >/dev/null && cmake --build build-web -j"$(nproc)" --target driftblock) \
+  >"$scratch/again.log" 2>&1 || { tail -40 "$scratch/again.log"; echo "web: the second build failed" >&2; exit 1; }
+diff <(cd build-web/site && find . -type f | sort) <(cd "$again/build-web/site" && find . -type f | sort) ||
+  { echo "web: the second build made other files" >&2; exit 1; }
+(cd build-web/site && find . -type f | sort) | while read -r f; do
+  cmp "build-web/site/$f" "$again/build-web/site/$f" || { echo "web: $f differs between two builds of the same files" >&2; exit 1; }
+done
+echo "web: a second build at another path gave the same $(find build-web/site -type f | wc -l) files ($((SECONDS - start)) s)"
 
 site=build-web/site
 gz() { gzip -9c "$1" | wc -c; }
