@@ -5,7 +5,7 @@
 # root with dpkg, plays one attempt there and both replays (whose traces must equal those of the
 # build in BUILD_DIR, default build/), runs lintian (no error, no warning; the pedantic and
 # informational tags are printed), purges them and checks that nothing is left. Last, the source
-# tarball of a copy with a build folder inside holds exactly the tracked files.
+# tarball of a copy with build folders inside (of any name) holds exactly the tracked files.
 #   tools/check_package.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -164,13 +164,17 @@ left="$(cd "$root" && find . -path ./var/lib/dpkg -prune -o ! -type d -print)"
 [ -z "$left" ] || fail "the purge left $left"
 say "installed, played and purged"
 
-# The source tarball of a copy with a build folder in it holds exactly the tracked files.
+# The source tarball of a copy with build folders in it holds exactly the tracked files: the
+# package builds' obj-* folder, build/, a folder of another name with an older archive in it (where
+# cpack runs), and a build two levels down. cpack makes that one archive and no other.
 tree="$scratch/first/driftblock"
-cmake -S "$tree" -B "$tree/build" >/dev/null
-(cd "$tree/build" && cpack --config CPackSourceConfig.cmake >/dev/null)
-tarballs=("$tree"/build/driftblock-[0-9]*)
-[ ${#tarballs[@]} = 1 ] || fail "cpack made ${#tarballs[@]} source archives: ${tarballs[*]##*/}"
-[ "${tarballs[0]##*/}" = "driftblock-$version.tar.gz" ] || fail "the source archive is ${tarballs[0]##*/}"
-tar -tzf "${tarballs[0]}" | grep -v '/$' | sed "s|^driftblock-$version/||" | sort >"$scratch/packed.txt"
+for dir in build out tools/scratch-build; do cmake -S "$tree" -B "$tree/$dir" >/dev/null; done
+head -c 1048576 /dev/zero >"$tree/out/an-older-archive.tar.gz"
+(cd "$tree/out" && cpack --config CPackSourceConfig.cmake >/dev/null)
+archives=()
+while IFS= read -r f; do archives+=("$f"); done < <(cd "$tree/out" && ls -- *.tar* *.zip *.7z *.Z 2>/dev/null | grep -vx an-older-archive.tar.gz)
+[ ${#archives[@]} = 1 ] || fail "cpack made ${#archives[@]} source archives: ${archives[*]}"
+[ "${archives[0]}" = "driftblock-$version.tar.gz" ] || fail "the source archive is ${archives[0]}"
+tar -tzf "$tree/out/${archives[0]}" | grep -v '/$' | sed "s|^driftblock-$version/||" | sort >"$scratch/packed.txt"
 diff "$scratch/tracked.txt" "$scratch/packed.txt" >&2 || fail "the source tarball does not hold exactly the tracked files"
 say "driftblock-$version.tar.gz holds the $(wc -l <"$scratch/tracked.txt") tracked files"
