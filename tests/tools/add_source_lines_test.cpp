@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <ostream>
-#include <sstream>
 #include <string>
 
-#include "tests/support/game_harness.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/test_files.h"
 
 namespace drift::testing {
 namespace {
@@ -107,10 +105,7 @@ void PrintTo(const SourceCase& c, std::ostream* out) {
 class AddSourceLines : public ::testing::TestWithParam<SourceCase> {};
 
 std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return fileText(path).value_or("");
 }
 
 TEST_P(AddSourceLines, WritesTheSourceEntriesOfTheMachinesArchives) {
@@ -118,7 +113,7 @@ TEST_P(AddSourceLines, WritesTheSourceEntriesOfTheMachinesArchives) {
     const fs::path apt = freshDir("apt");
     fs::create_directories(apt / "sources.list.d");
     for (const auto& [name, text] : c.given) {
-        std::ofstream(apt / name, std::ios::binary) << text;
+        putFile(apt / name, text);
     }
     const std::string script = std::string(DRIFTBLOCK_SOURCE_DIR) + "/tools/add_source_lines.py";
     const ProgramResult result =
@@ -147,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddSourceLines, ::testing::ValuesIn(sourceCases)
 TEST(AddSourceLinesFile, AFileThatCannotBeReadStopsItWithoutWriting) {
     const fs::path apt = freshDir("apt");
     fs::create_directories(apt / "sources.list.d");
-    std::ofstream(apt / "sources.list.d/a.list") << "deb http://a.example/ s main\n";
+    putFile(apt / "sources.list.d/a.list", "deb http://a.example/ s main\n");
     // A folder in sources.list's place cannot be read, by root or anyone else.
     fs::create_directories(apt / "sources.list");
     const std::string script = std::string(DRIFTBLOCK_SOURCE_DIR) + "/tools/add_source_lines.py";

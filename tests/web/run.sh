@@ -49,8 +49,9 @@ again="$scratch/elsewhere/driftblock"
 mkdir -p "$again"
 git ls-files -z | xargs -0 cp --parents -t "$again"
 start=$SECONDS
+libs="$(web/build_libs.sh | tail -1)"
 (cd "$again" && export NODE_PATH=/usr/share/nodejs && emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
-  -DDRIFTBLOCK_WEB_LIBS="$(web/build_libs.sh | tail -1)" >/dev/null && cmake --build build-web -j"$(nproc)" --target driftblock) \
+  -DDRIFTBLOCK_WEB_LIBS="$libs" >/dev/null && cmake --build build-web -j"$(nproc)" --target driftblock) \
   >"$scratch/again.log" 2>&1 || { tail -40 "$scratch/again.log"; echo "web: the second build failed" >&2; exit 1; }
 diff <(cd build-web/site && find . -type f | sort) <(cd "$again/build-web/site" && find . -type f | sort) ||
   { echo "web: the second build made other files" >&2; exit 1; }
