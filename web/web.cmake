@@ -76,9 +76,10 @@ target_link_options(driftblock PRIVATE ${web_link_common}
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/browser_storage.js")
 # The packager takes a folder's files in the order the file system lists them, which differs
 # from one disk to the next: the files are named one by one, sorted, so driftblock.data is laid out
-# the same way wherever it is built. The staged folder holds the same names as the sources.
-set(web_data_files level/level1.json fonts/DejaVuSans-Bold.ttf)
-foreach(file ${asset_files})
+# the same way wherever it is built. The staged folder holds the same names as the sources (the
+# packager stops on a name it cannot find).
+set(web_data_files fonts/DejaVuSans-Bold.ttf)
+foreach(file ${asset_files} ${level_files})
   file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${file})
   list(APPEND web_data_files ${relative})
 endforeach()
