@@ -353,8 +353,13 @@ void Game::takeWindowInput() {
     // checked again as they are taken, since one of them can change the scene.
     window_->setPlayActionsActive(panelKeysActive());
     std::vector<InputEvent> events;
-    if (!window_->poll(events)) quitRequested_ = true;
+    if (!window_->poll(events)) close();
     for (const InputEvent& e : events) input(e);
+}
+
+void Game::close() {
+    quitRequested_ = true;
+    closed_ = true;
 }
 
 void Game::frame() {
@@ -434,6 +439,8 @@ int Game::run() {
             while (!quitRequested_ && !suspended() && !window_->waitForNextFrame()) takeWindowInput();
         },
         [this] {
+            // Closing mid-level must not lose the attempt's result: the level is left first.
+            if (closed_) director_->leaveForQuit();
             director_->shutdown();
             trace_.emit("quit");
             // The run itself went as it should, but a trace or record that is missing part of it

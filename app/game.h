@@ -87,6 +87,10 @@ public:
     bool suspended() const { return away_ || director_->clockHeld(); }
     /// True while a level waits for a touch or key to resume; that touch acts on nothing else.
     bool waitingToResume() const { return resumeNotice_ && director_->topOverlay() == resumeNotice_; }
+    /// The window was closed (its close button, Alt+F4) or the system asks the program to end
+    /// (SIGTERM): the run ends after this frame, and the scene shown is left first as on any way
+    /// out, so a level records its percentage as Esc would.
+    void close();
     /// True once the back button asked to quit (on the menu) or the window was closed.
     bool quitRequested() const { return quitRequested_; }
     /// Shows a picture of the game's own in the window, before any frame has run (the autoplayer's
@@ -158,6 +162,7 @@ private:
     TouchRouter touches_;
     bool swallowingTouch_ = false;
     bool quitRequested_ = false;
+    bool closed_ = false;  ///< the window was closed or the program told to end
     int exitCode_ = 0;
     bool away_ = false;          ///< the window is minimised or has lost the focus
     bool audioHeld_ = false;     ///< the audio stands still, as the game does

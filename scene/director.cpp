@@ -41,6 +41,7 @@ bool Director::gotoScene(Route route, Effect effect, int ms) {
         current_->hideBefore();
         leaving_ = std::move(current_);
     }
+    currentLeft_ = false;
     std::unique_ptr<Scene> entering = factory(*ctx_, routeMode(route));
     current_ = std::move(entering);
     step(*current_, "load");
@@ -99,6 +100,13 @@ void Director::popOverlay() {
 bool Director::clockHeld() const {
     return std::any_of(overlays_.begin(), overlays_.end(),
                        [](const std::unique_ptr<Overlay>& overlay) { return overlay->holdsClock(); });
+}
+
+void Director::leaveForQuit() {
+    if (!current_ || currentLeft_) return;
+    currentLeft_ = true;
+    step(*current_, "hideBefore");
+    current_->hideBefore();
 }
 
 void Director::shutdown() {

@@ -66,6 +66,10 @@ public:
     Overlay* topOverlay() const { return overlays_.empty() ? nullptr : overlays_.back().get(); }
     /// True while an overlay on the stack holds the clock.
     bool clockHeld() const;
+    /// The program is being closed (the window's close, or the system asking it to end): the scene
+    /// shown or being entered is left as on any way out, with its hideBefore, so that what leaving
+    /// it records (a level's percentage) is not lost. Nothing is entered; call shutdown() next.
+    void leaveForQuit();
     /// Removes every overlay and every scene at the end of the run.
     void shutdown();
 
@@ -81,6 +85,7 @@ private:
     int64_t changeStartMs_ = -1;
     int changeMs_ = 0;
     uint64_t entryCount_ = 0;
+    bool currentLeft_ = false;  ///< the current scene's hideBefore ran already (the program is closing)
     std::vector<std::unique_ptr<Overlay>> overlays_;
 };
 
