@@ -60,8 +60,8 @@ TEST(Close, WritesWhatTheBackButtonWrites) {
     while (left.game().nowMs() < at) left.frames(1);
     left.game().director().gotoScene(Route::Menu);
     ASSERT_TRUE(left.runUntilScene("menu"));
-    for (const char* file : {"currentAttempt.txt", "totalAttempt.txt", "currentPercent.txt", "bestPercent.txt",
-                             "totalPercent.txt"}) {
+    for (const char* file :
+         {"currentAttempt.txt", "totalAttempt.txt", "currentPercent.txt", "bestPercent.txt", "totalPercent.txt"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(closed.file(file), left.file(file));
     }
