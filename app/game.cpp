@@ -11,6 +11,7 @@
 #include "screens/menu.h"
 #include "platform/data_folder_migration.h"
 #include "platform/frame_loop.h"
+#include "platform/quit_signals.h"
 #include "platform/threads.h"
 #include "platform/user_paths.h"
 #include "platform/warnings.h"
@@ -90,7 +91,21 @@ Status Game::openDocuments(const std::string& dataDir) {
         if (!move.moved.empty())
             warn("moved " + std::to_string(move.moved.size()) + " file(s) from " + dataDir + doubledFolderName +
                  "/ up into " + dataDir);
-        if (!move.error.empty()) warn(move.error);
+        if (move.useOldFolder) {
+            // Nothing moved: the old folder holds every value, and this run keeps to it rather than
+            // starting afresh beside it.
+            const std::string old = dataDir + doubledFolderName;
+            warn(move.error + "; this run uses the files in " + old + ", and the next start tries the move again");
+            std::string message;
+            if (documents_->useSubfolder(doubledFolderName, message) == Documents::LockResult::Busy)
+                return Status::failure(message);
+            if (!message.empty()) warn(message);
+        } else if (move.split) {
+            warn(move.error + "; nothing is saved this run, so that neither folder's values are overwritten");
+            documents_->stopSaving();
+        } else if (!move.error.empty()) {
+            warn(move.error);
+        }
     }
     return {};
 }
@@ -269,6 +284,8 @@ void Game::pointer(TouchPhase phase, float x, float y) {
 }
 
 bool Game::showStill(const View& view, int waitMs) {
+    catchQuitSignals();
+    if (quitSignal() != 0) quitRequested_ = true;
     if (!window_) return !quitRequested_;
     std::vector<InputEvent> events;
     if (!window_->poll(events)) quitRequested_ = true;
@@ -419,9 +436,13 @@ int Game::run() {
     // Headless runs without --until stop ten seconds after the last scripted touch.
     std::optional<int64_t> until = options_.untilMs;
     if (!until && options_.headless) until = (script_.empty() ? 0 : script_.back().ms) + 10000;
+    // A terminal that closes (SIGHUP), SIGQUIT, and SIGINT or SIGTERM where the window does not
+    // take them already, end the run as a quit does: every save drained, the trace whole.
+    catchQuitSignals();
     runFrameLoop(
         window_.get(),
         [this, until] {
+            if (quitSignal() != 0) quitRequested_ = true;
             if (quitRequested_ || (until && clock_.nowMs() >= *until)) return false;
             frame();
             return !quitRequested_;
@@ -436,7 +457,8 @@ int Game::run() {
             // Input is taken the moment it arrives, so that the sound of a jump starts without
             // waiting for the next frame. It acts exactly as at the start of that frame would: the
             // virtual clock has not moved, and the push applies at the frame's physics step.
-            while (!quitRequested_ && !suspended() && !window_->waitForNextFrame()) takeWindowInput();
+            while (!quitRequested_ && quitSignal() == 0 && !suspended() && !window_->waitForNextFrame())
+                takeWindowInput();
         },
         [this] {
             // Closing mid-level must not lose the attempt's result: the level is left first.

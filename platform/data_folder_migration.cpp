@@ -49,7 +49,8 @@ std::vector<std::string> entriesOf(const fs::path& dir, std::error_code& ec) {
 
 }  // namespace
 
-DataFolderMove moveDoubledDataFolder(const std::string& dataDir, const std::function<void()>& afterStep) {
+DataFolderMove moveDoubledDataFolder(const std::string& dataDir, const std::function<void()>& afterStep,
+                                     const std::function<bool(const std::string& name)>& failsToMove) {
     DataFolderMove result;
     if (dataDir.empty()) return result;
     const fs::path dir(dataDir);
@@ -65,7 +66,13 @@ DataFolderMove moveDoubledDataFolder(const std::string& dataDir, const std::func
         if (fs::exists(marker, ec)) fs::remove(marker, ec);
         return result;
     }
-    if (!fs::exists(marker, ec)) {
+    // A move under way: what dataDir holds came out of the old folder (the move starts only when
+    // dataDir holds nothing of its own, and no run saves there before it ends).
+    std::vector<std::string> movedBefore;
+    if (fs::exists(marker, ec)) {
+        for (const std::string& name : entriesOf(dir, ec))
+            if (name != doubledFolderName && name != folderMoveMarkerName) movedBefore.push_back(name);
+    } else {
         if (holdsFilesOfItsOwn(dir, ec) || ec) return result;
         if (!writeMarker(marker)) {
             result.error = "cannot write " + marker.string();
@@ -85,10 +92,34 @@ DataFolderMove moveDoubledDataFolder(const std::string& dataDir, const std::func
             result.kept.push_back(name);
             continue;
         }
-        fs::rename(old / name, target, ec);
+        if (failsToMove && failsToMove(name)) ec = std::make_error_code(std::errc::cross_device_link);
+        else fs::rename(old / name, target, ec);
         if (ec) {
-            // The marker stays, so the next start tries again.
             result.error = "cannot move " + (old / name).string() + " to " + target.string() + ": " + ec.message();
+            // Undone, so that the old folder holds every value again and this run can use it.
+            std::vector<std::string> back = movedBefore;
+            back.insert(back.end(), result.moved.begin(), result.moved.end());
+            bool undone = true;
+            for (const std::string& entry : back) {
+                std::error_code backError;
+                if (fs::exists(fs::symlink_status(old / entry, backError))) {
+                    undone = false;  // a name in both: neither copy is put over the other
+                    continue;
+                }
+                fs::rename(dir / entry, old / entry, backError);
+                if (backError) undone = false;
+            }
+            syncDirectory(dir);
+            syncDirectory(old);
+            if (undone && result.kept.empty()) {
+                result.moved.clear();
+                fs::remove(marker, ec);
+                syncDirectory(dir);
+                result.useOldFolder = true;
+            } else {
+                // The marker stays, so the next start goes on from here.
+                result.split = true;
+            }
             return result;
         }
         syncDirectory(dir);
@@ -96,9 +127,23 @@ DataFolderMove moveDoubledDataFolder(const std::string& dataDir, const std::func
         result.moved.push_back(name);
         step();
     }
-    if (fs::remove(old, ec)) {  // only when empty: an entry kept above stays with its folder
+    if (!result.kept.empty()) {
+        // Two files of one name: which holds the player's value is not known, so both stay, and
+        // so does the marker, until one of them is taken away.
+        std::string names;
+        for (const std::string& name : result.kept) names += (names.empty() ? "" : ", ") + name;
+        result.error =
+            "cannot finish moving the files of " + old.string() + " up into " + dir.string() + ": both hold " + names;
+        result.split = true;
+        return result;
+    }
+    if (fs::remove(old, ec)) {  // only when empty
         syncDirectory(dir);
         step();
+    }
+    if (ec) {
+        result.error = "cannot remove the emptied folder " + old.string() + ": " + ec.message();
+        return result;
     }
     fs::remove(marker, ec);
     syncDirectory(dir);

@@ -83,6 +83,7 @@ Documents::Documents(std::string dir, Trace* trace, Storage storage, FileOps* op
 
 Documents::~Documents() {
     if (dirFd_ >= 0) ::close(dirFd_);
+    if (parentFd_ >= 0) ::close(parentFd_);
 }
 
 bool Documents::finish() {
@@ -203,6 +204,48 @@ Documents::LockResult Documents::lock(std::string& message) {
     applyJournal();
     removeStaleTemporaries();
     return LockResult::Locked;
+}
+
+Documents::LockResult Documents::useSubfolder(const std::string& name, std::string& message) {
+    if (storage_ == Storage::Memory) return LockResult::Locked;
+    const std::string path = pathOf(name);
+    if (!locked_ || !isPlainName(name)) {
+        message = "cannot use the data directory " + path + ": the directory it is in is not locked";
+        return LockResult::Unavailable;
+    }
+    const int fd = ::openat(dirFd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        message = "cannot use the data directory " + path + ": " + std::strerror(errno) + "; nothing is saved this run";
+        access_ = Access::Closed;
+        return LockResult::Unavailable;
+    }
+    int locked = 0;
+    while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) {
+        const int why = errno;
+        ::close(fd);
+        access_ = Access::Closed;
+        if (why == EWOULDBLOCK) {
+            message = "the data directory " + path + " is in use by another running game";
+            return LockResult::Busy;
+        }
+        message = "cannot lock the data directory " + path + ": " + std::strerror(why) + "; nothing is saved this run";
+        return LockResult::Unavailable;
+    }
+    // The outer directory's lock is kept, so that no other game starts a move out of this folder
+    // while this one uses it.
+    parentFd_ = dirFd_;
+    dirFd_ = fd;
+    dir_ = path;
+    journalOnDisk_ = false;
+    applyJournal();
+    removeStaleTemporaries();
+    return LockResult::Locked;
+}
+
+void Documents::stopSaving() {
+    access_ = Access::Closed;
 }
 
 void Documents::removeStaleTemporaries() const {

@@ -104,6 +104,16 @@ public:
     /// message says why.
     LockResult lock(std::string& message);
 
+    /// Moves this run into the folder name inside the locked directory (an earlier version's folder
+    /// whose files could not be moved out of it), keeping the lock on the directory: that folder
+    /// is locked as well, its journal applied and its temporary files removed, as lock() does.
+    /// Call it after lock() and before anything is read or written. Busy when another running game
+    /// holds that folder; Unavailable when it cannot be opened or locked (nothing is saved then).
+    LockResult useSubfolder(const std::string& name, std::string& message);
+    /// Nothing more is saved this run (reads go on): for a directory whose files are known to be
+    /// incomplete.
+    void stopSaving();
+
     /// Reads the file whole (at most maxReadBytes of it); a write still pending is what it reads.
     DocumentRead read(const std::string& file) const;
     /// The file's whole content (at most maxReadBytes of it), or nothing when it is absent or
@@ -187,6 +197,7 @@ private:
     enum class Access { NotOpened, Open, Closed };
     Access access_ = Access::NotOpened;  ///< Closed: no saving this run (lock refused, or the directory went)
     int dirFd_ = -1;
+    int parentFd_ = -1;  // the locked directory, when the run uses a folder inside it
     bool locked_ = false;
     std::set<std::string> claimed_;
     mutable std::mutex mutex_;       // guards the sets, files_, pending_ and the update below

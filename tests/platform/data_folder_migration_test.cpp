@@ -107,18 +107,78 @@ TEST(DataFolderMove, AnInterruptedMoveLosesNothingAndTheNextStartFinishesIt) {
     }
 }
 
-TEST(DataFolderMove, ANameInBothFoldersKeepsBothCopies) {
+TEST(DataFolderMove, ANameInBothFoldersKeepsBothCopiesAndTheMarker) {
     const fs::path dir = freshDir();
     const fs::path old = dir / doubledFolderName;
     put(old, oldStatistics);
-    // A move under way (its marker written) finds a file of the same name already moved.
+    // A move under way (its marker written) finds a file of the same name in the new place.
     put(dir, {{folderMoveMarkerName, ""}, {"bestPercent.txt", "90"}});
     const DataFolderMove move = moveDoubledDataFolder(dir.string());
     EXPECT_EQ(move.kept, (std::vector<std::string>{"bestPercent.txt"}));
+    EXPECT_TRUE(move.split);
+    EXPECT_NE(move.error.find("both hold bestPercent.txt"), std::string::npos) << move.error;
     EXPECT_EQ(filesIn(old), (Files{{"bestPercent.txt", "87"}}));
     Files expected = oldStatistics;
     expected["bestPercent.txt"] = "90";
+    // The marker stays: the move is not finished, and no later start may take the new folder's
+    // files as the whole of the statistics.
+    expected[folderMoveMarkerName] = "";
     EXPECT_EQ(filesIn(dir), expected);
+}
+
+// A rename that fails (another file system, an I/O error) at the first entry, at a later one, and
+// when the move goes on after an interrupted start: nothing is ever left in two places, the marker
+// goes only once everything has moved, and a start that could not move says where its values are.
+TEST(DataFolderMove, AFailedRenameNeverStrandsAFile) {
+    struct FailCase {
+        const char* what;
+        const char* failing;  // the entry whose rename fails
+        bool resumed;         // a start before this one moved the first entry and was stopped
+        bool useOld;          // everything is back in the old folder
+    };
+    // Entries move in name order: bestPercent, savedSound, totalAttempt, totalBlindAttempt.
+    const FailCase cases[] = {
+        {"the first entry", "bestPercent.txt", false, true},
+        {"a later entry: the ones moved go back", "totalAttempt.txt", false, true},
+        {"a move under way: what the earlier start moved goes back too", "savedSound.txt", true, true},
+    };
+    int i = 0;
+    for (const FailCase& c : cases) {
+        const fs::path dir = freshDir(std::to_string(i++));
+        const fs::path old = dir / doubledFolderName;
+        put(old, oldStatistics);
+        if (c.resumed) {
+            int steps = 0;
+            EXPECT_THROW(moveDoubledDataFolder(dir.string(),
+                                               [&] {
+                                                   if (++steps == 2) throw Interrupted{};
+                                               }),
+                         Interrupted);
+        }
+        const std::string failing = c.failing;
+        const DataFolderMove move =
+            moveDoubledDataFolder(dir.string(), {}, [&](const std::string& name) { return name == failing; });
+        EXPECT_NE(move.error.find("cannot move " + (old / failing).string()), std::string::npos) << c.what;
+        EXPECT_EQ(move.useOldFolder, c.useOld) << c.what;
+        EXPECT_EQ(move.split, !c.useOld) << c.what;
+        Files anywhere = filesIn(old);
+        for (const auto& [name, text] : filesIn(dir)) {
+            if (name == folderMoveMarkerName) continue;
+            EXPECT_TRUE(anywhere.emplace(name, text).second) << name << " is in both folders: " << c.what;
+        }
+        EXPECT_EQ(anywhere, oldStatistics) << c.what;
+        if (c.useOld) {
+            EXPECT_EQ(filesIn(old), oldStatistics) << c.what;
+            EXPECT_FALSE(fs::exists(dir / folderMoveMarkerName)) << c.what;
+        } else {
+            EXPECT_TRUE(fs::exists(dir / folderMoveMarkerName)) << c.what;
+        }
+        // The next start, whose renames work, finishes the move.
+        const DataFolderMove again = moveDoubledDataFolder(dir.string());
+        EXPECT_EQ(again.error, "") << c.what;
+        EXPECT_EQ(filesIn(dir), oldStatistics) << c.what;
+        EXPECT_FALSE(fs::exists(old)) << c.what;
+    }
 }
 
 }  // namespace
