@@ -40,7 +40,7 @@ std::vector<std::string> missingAssets(const std::string& assetDir, const std::v
     std::vector<std::string> missing;
     for (const std::string& file : files) {
         struct stat info {};
-        const std::string path = assetDir + "/" + file;
+        const std::string path = !file.empty() && file.front() == '/' ? file : assetDir + "/" + file;
         if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) missing.push_back(file);
     }
     return missing;

@@ -12,7 +12,7 @@ namespace drift {
 /// One kind of level object with the parameters every object of the kind shares (kinds.json).
 struct LevelKind {
     std::string kind;
-    std::string image;  ///< file under assets/
+    std::string image;  ///< file under assets/, or the full path of one in the level's folder
     ShapeKind shape = ShapeKind::Box;
     std::vector<Vec2> vertices;        ///< Polygon: content units about the centre, before rotation
     std::optional<int> width, height;  ///< a size every object of the kind has (a polygon's is fixed)

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -239,9 +240,11 @@ LevelKind readKind(const FieldReader& reader) {
     LevelKind kind;
     kind.kind = reader.text("kind");
     kind.image = reader.text("image");
-    // The image is looked up under the game's assets folder and nowhere else.
+    // The image is a file of the level's own folder or else of the game's assets folder, and never
+    // reaches out of either.
     if (kind.image.empty() || kind.image.front() == '/' || ("/" + kind.image + "/").find("/../") != std::string::npos)
-        reader.fail("image", "must name a file under assets/, not \"" + quotePiece(kind.image) + "\"");
+        reader.fail("image",
+                    "must name a file of the level's folder or of assets/, not \"" + quotePiece(kind.image) + "\"");
     const std::string shape = reader.word("shape", reader.require("shape"), {"box", "circle", "polygon"});
     kind.shape = shape == "box" ? ShapeKind::Box : shape == "circle" ? ShapeKind::Circle : ShapeKind::Polygon;
     if (kind.shape == ShapeKind::Polygon) {
@@ -410,6 +413,13 @@ LevelData loadLevel(const std::string& folder) {
     level.folder = folder;
     readLevelFile(folderFile(folder, levelFileName), level);
     level.kinds = readKinds(folderFile(folder, kindsFileName));
+    // A picture the level brings in its own folder is drawn from there, by its full path.
+    for (LevelKind& kind : level.kinds) {
+        std::error_code ec;
+        const std::filesystem::path own = std::filesystem::path(folder) / kind.image;
+        if (std::filesystem::is_regular_file(own, ec))
+            kind.image = std::filesystem::absolute(own, ec).lexically_normal().string();
+    }
     level.triggers = readTriggers(folderFile(folder, triggersFileName));
 
     const std::string layoutPath = folderFile(folder, layoutFileName);

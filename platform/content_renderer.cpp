@@ -254,7 +254,8 @@ SDL_Texture* ContentRenderer::image(const std::string& file) {
 const ContentRenderer::Image& ContentRenderer::imageEntry(const std::string& file) {
     auto it = images_.find(file);
     if (it != images_.end()) return it->second;
-    const std::string path = assetDir_ + "/" + file;
+    // A full path names its file as it is (a level's own picture); anything else is under assets/.
+    const std::string path = !file.empty() && file.front() == '/' ? file : assetDir_ + "/" + file;
     Image entry;
     if (SDL_Surface* surface = IMG_Load(path.c_str())) {
         entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);

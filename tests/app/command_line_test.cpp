@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/platform/picture_helpers.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/trace_format.h"
@@ -113,6 +114,31 @@ TEST(CommandLine, ABrokenLayoutStopsStartUpNamingTheRecordAndTheRule) {
     run = runGame("--headless --until 100 --data-dir " + freshDir("data"), {"DRIFTBLOCK_ROOT=" + root});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("layout.json:1: invalid JSON"), std::string::npos) << run.output;
+}
+
+TEST(CommandLine, APictureInTheLevelsFolderIsDrawnBeforeTheAssetOfThatName) {
+    namespace fs = std::filesystem;
+    const fs::path dir = freshDir("picture");
+    const fs::path level = dir / "level";
+    fs::copy(fs::path(DRIFTBLOCK_SOURCE_DIR) / "tests" / "level" / "fixtures" / "small_level", level);
+    std::ofstream(dir / "play.input") << "500 tap 100 174\n";
+    // The small level's ledge (a slab, blueWall.png, 100 by 25 at 240, 200) once the fade has ended.
+    auto ledgeColour = [&](const std::string& label) {
+        const fs::path shot = dir / (label + ".png");
+        const ProgramResult run =
+            runGame("--headless --until 2600 --data-dir " + freshDir("data") + " --level " + level.string() +
+                    " --input " + (dir / "play.input").string() + " --screenshot 2500:" + shot.string());
+        EXPECT_EQ(run.status, 0) << run.output;
+        const Picture picture = Picture::load(shot.string());
+        EXPECT_TRUE(picture.valid()) << label;
+        return picture.valid() ? picture.at(200, 200) : Rgb{};
+    };
+    const Rgb magenta{255, 0, 255};
+    const Rgb fromAssets = ledgeColour("assets");
+    EXPECT_FALSE(near(fromAssets, magenta)) << fromAssets;
+    writeSolidPng((level / "blueWall.png").string(), 100, 25, magenta);
+    const Rgb fromFolder = ledgeColour("folder");
+    EXPECT_TRUE(near(fromFolder, magenta)) << fromFolder;
 }
 
 TEST(CommandLine, ALevelFolderOfItsOwnIsPlayedInsteadOfTheShippedOne) {

@@ -133,7 +133,7 @@ const std::vector<BrokenFile>& brokenFiles() {
         {"image outside the assets",
          kindsFileName,
          [] { return changed(kindsFileName, [](json& d) { d[0]["image"] = "../../secret.png"; }); },
-         {"kind 0 (blueWall): field 'image' must name a file under assets/"}},
+         {"kind 0 (blueWall): field 'image' must name a file of the level's folder or of assets/"}},
         {"kind given twice",
          kindsFileName,
          [] { return changed(kindsFileName, [](json& d) { d.push_back(d[0]); }); },
