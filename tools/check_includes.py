@@ -7,9 +7,9 @@ Each folder may include its own headers and those of the folders to its right (s
 level/, and so on); platform/ includes nothing of the game (but for the runtime/ headers that the
 TEMPORARY table below still allows it). program/ is the one place that knows everything: it
 chooses what drives the game. No folder but platform/ includes an SDL header: the scenes and the
-rest of the game reach SDL through platform/'s own interfaces. The folders inside platform/
-(desktop/, web/, ...) are the variants one build picks from: a variant's headers are included by
-that variant alone. No two files include each other, however long the way round. Names every
+rest of the game reach SDL through platform/'s own interfaces. The folders desktop/, web/ and
+headless/ (inside platform/, and program/) are the variants one build picks from: a variant's
+headers are included by that variant alone. No two files include each other, however long the way round. Names every
 offending line (and every loop) and fails.
 """
 import pathlib
@@ -55,10 +55,14 @@ def problems_in(path: str, text: str) -> list:
     return found
 
 
+# The folders of the build variants: the one a build takes, inside platform/ (and program/).
+VARIANTS = {"desktop", "web", "headless"}
+
+
 def variant_of(path: str) -> str:
-    """The build variant a file belongs to (platform/desktop, platform/web, ...), or ""."""
+    """The build variant a file belongs to (platform/desktop, program/web, ...), or ""."""
     parts = path.split("/")
-    return "/".join(parts[:2]) if len(parts) > 2 and parts[0] == "platform" else ""
+    return "/".join(parts[:2]) if len(parts) > 2 and parts[1] in VARIANTS else ""
 
 
 def includes_of(text: str) -> list:
