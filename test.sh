@@ -48,4 +48,5 @@ stage "clang-tidy" tools/run_clang_tidy.sh build-clang
 stage "Debian packages" tools/check_package.sh build  # built twice (same bytes), installed in a scratch root and played, lintian
 stage "fuzz harnesses, 5 s each" fuzz/run.sh 5
 stage "web build" tests/web/run.sh  # under Node, and the page in headless chromium with touch events
-stage "same trace in every build" tools/check_same_trace.sh  # replays in GCC, Clang, web; a browser-recorded run natively
+stage "arm64 cross build" tools/build_arm64.sh  # Debian's aarch64 toolchain and :arm64 libraries
+stage "same trace in every build" tools/check_same_trace.sh  # replays in GCC, Clang, web, arm64 under qemu; a browser's run

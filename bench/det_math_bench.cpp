@@ -55,7 +55,8 @@ void BM_SinfThenCosfOwn(benchmark::State& state) {
 BENCHMARK(BM_SinfThenCosfOwn);
 
 void BM_SinCosPairCLibrary(benchmark::State& state) {
-    // The program's own sincosf is the project's; the next definition is the C library's.
+    // The next definition after the program is the C library's, whether or not the program
+    // gives the project's functions the same names.
     auto sinCos = reinterpret_cast<SinCos>(dlsym(RTLD_NEXT, "sincosf"));
     if (!sinCos) {
         state.SkipWithError("no sincosf in the C library");

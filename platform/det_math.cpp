@@ -215,15 +215,3 @@ void detSinCos(float x, float* sine, float* cosine) {
 }
 
 }  // namespace drift
-
-extern "C" {
-float sinf(float x) {
-    return drift::detSin(x);
-}
-float cosf(float x) {
-    return drift::detCos(x);
-}
-void sincosf(float x, float* sine, float* cosine) {
-    drift::detSinCos(x, sine, cosine);
-}
-}

@@ -14,7 +14,6 @@ void detSinCos(float x, float* sine, float* cosine);
 
 }  // namespace drift
 
-// The same functions also stand in for the C library's sinf, cosf and sincosf in every program of
-// the project, so that Box2D's rotations (which call those three) get these bits too: statically
-// linked code binds to them at link time, and a shared libbox2d binds to the program's definitions
-// before libm's. They are declared by <cmath>; nothing needs to call them by these names.
+// Box2D's rotations must get these bits too. A build that compiles Box2D itself has it call them by
+// name (platform/box2d_math.h); a build that links a Box2D compiled elsewhere gives them the C
+// library's names as well (platform/det_math_c_names.cpp).

@@ -137,6 +137,9 @@ grep -q '"scene":"fail"' "$scratch/trace.jsonl" || fail "the fail screen did not
 say "the installed program played one attempt from $root/usr/games"
 
 # Both replays give the same trace in the installed program as in the build it is checked against.
+# The package links Debian's libbox2d (nothing may be fetched while it builds), test.sh's build the
+# Box2D the game compiles with its own floating-point rules: equal traces prove that this
+# architecture's libbox2d computes what the game's own does.
 for replay in normal blind; do
   for who in installed built; do
     program="$root/usr/games/driftblock"
@@ -148,7 +151,8 @@ for replay in normal blind; do
   grep -q '"ev":"finish"' "$scratch/$replay-installed.jsonl" || fail "$replay: the installed program does not finish the level"
   cmp "$scratch/$replay-installed.jsonl" "$scratch/$replay-built.jsonl" || fail "$replay: the installed program's trace differs"
 done
-say "both replays finish with the same traces as $build/driftblock"
+box2d_of() { grep -q '^DRIFTBLOCK_BOX2D:STRING=system$' "$1/CMakeCache.txt" && echo "the installed libbox2d" || echo "the game's own Box2D"; }
+say "both replays finish with the same traces as $build/driftblock ($(box2d_of "$build")) with Debian's libbox2d"
 
 # lintian over everything built: no error and no warning; every tag it has is printed, by level.
 lintian --pedantic --display-info --display-experimental --fail-on error,warning \

@@ -123,6 +123,8 @@ if(BUILD_TESTING)
   file(GLOB stats_tests CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/tests/stats ${PROJECT_SOURCE_DIR}/tests/stats/*.cpp)
   driftblock_web_tests(stats ${stats_tests})
   driftblock_web_tests(platform documents_test.cpp det_math_test.cpp)
+  # The web libraries' Box2D is compiled apart and calls the C library's names.
+  target_compile_definitions(test_platform PRIVATE DRIFTBLOCK_BOX2D_BUILT_IN=0)
 
   # The test suites' trace checker, for the traces of the runs under Node.
   add_executable(driftblock-trace-check ${PROJECT_SOURCE_DIR}/tools/trace_check.cpp)

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <box2d/box2d.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "platform/det_math.h"
 #include "tests/support/det_math_sweep.h"
@@ -128,8 +130,8 @@ TEST(DetMath, GivesTheCorrectlyRoundedValueWhereCLibrariesDisagree) {
 }
 
 TEST(DetMath, Box2DRotationsAreMadeWithIt) {
-    // The body's constructor inside libbox2d turns the angle into a rotation with sincosf, and
-    // SetTransform does it again; both must give our bits.
+    // The body's constructor inside Box2D turns the angle into a rotation (a libbox2d compiled
+    // elsewhere with sincosf), and SetTransform does it again; both must give our bits.
     b2World world(b2Vec2(0, 0));
     for (const VariantCase& c : variantCases) {
         for (const float x : {c.x, -c.x}) {
@@ -147,12 +149,31 @@ TEST(DetMath, Box2DRotationsAreMadeWithIt) {
     }
 }
 
-TEST(DetMath, TheCLibraryNamesAreOurs) {
-    // Called through pointers so that no compiler can fold them: every program of the project
-    // defines sinf, cosf and sincosf as ours.
+// Whether this program compiled Box2D itself (which then calls the game's functions by name) or
+// links one compiled elsewhere (which calls the C library's names, so the program defines them).
+constexpr bool box2dBuiltIn = DRIFTBLOCK_BOX2D_BUILT_IN;
+
+// The file that holds the code at an address, as the dynamic linker says.
+std::string objectHolding(const void* address) {
+    Dl_info info{};
+    return dladdr(address, &info) != 0 && info.dli_fname != nullptr ? info.dli_fname : "";
+}
+
+TEST(DetMath, TheCLibraryNamesAreOursOnlyForABox2DCompiledElsewhere) {
+    // Taken through pointers so that no compiler can fold the calls.
     float (*volatile sine)(float) = &sinf;
     float (*volatile cosine)(float) = &cosf;
     void (*volatile both)(float, float*, float*) = &sincosf;
+    if (box2dBuiltIn) {
+        // Nothing of the game replaces the C library's functions for the rest of the process.
+        // (sincosf comes and goes with these two, and a sanitizer's runtime in the program
+        // intercepts it, so its address says nothing here.)
+        const std::string ours = objectHolding(reinterpret_cast<const void*>(&detSin));
+        ASSERT_FALSE(ours.empty());
+        EXPECT_NE(objectHolding(reinterpret_cast<const void*>(sine)), ours);
+        EXPECT_NE(objectHolding(reinterpret_cast<const void*>(cosine)), ours);
+        return;
+    }
     for (const VariantCase& c : variantCases) {
         EXPECT_EQ(bitsOf(sine(c.x)), bitsOf(detSin(c.x))) << std::hexfloat << c.x;
         EXPECT_EQ(bitsOf(cosine(c.x)), bitsOf(detCos(c.x))) << std::hexfloat << c.x;
