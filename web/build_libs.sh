@@ -21,12 +21,19 @@ for p in "${sources[@]}"; do
   [ -n "$v" ] || { echo "build_libs: no source package $p (is there a deb-src line for this suite?)" >&2; exit 1; }
   versions+="$p=$v "
 done
-for p in "${headers[@]}"; do versions+="$p=$(dpkg-query -W -f='${Version}' "$p") "; done
-versions+="emscripten=$(dpkg-query -W -f='${Version}' emscripten)"
+# One version a package, also when another architecture's copy of it is installed beside it (the
+# arm64 cross build brings libfmt-dev:arm64, which has the same version).
+version_installed() { dpkg-query -W -f='${Version}\n' "$1" | sort -u | paste -sd ' '; }
+for p in "${headers[@]}"; do versions+="$p=$(version_installed "$p") "; done
+versions+="emscripten=$(version_installed emscripten)"
 key="$(printf '%s\n' "$versions" | cat - "$0" | sha256sum | cut -c1-16)"
 cache_root="${DRIFTBLOCK_WEB_CACHE:-$HOME/.cache/driftblock-web}"
 prefix="$cache_root/$key"
 
+mkdir -p "$cache_root"
+# One build at a time: a second one would wipe the first one's work folder.
+exec 9>"$cache_root/.lock"
+flock 9
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
