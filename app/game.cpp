@@ -442,7 +442,8 @@ int Game::run() {
     runFrameLoop(
         window_.get(),
         [this, until] {
-            if (quitSignal() != 0) quitRequested_ = true;
+            // As closing the window does: a level under way is left first, so its attempt counts.
+            if (quitSignal() != 0 && !closed_) close();
             if (quitRequested_ || (until && clock_.nowMs() >= *until)) return false;
             frame();
             return !quitRequested_;
