@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <string>
@@ -179,6 +180,265 @@ TEST(AllOrNothing, AStopAtEveryCallOfAVisitLeavesTheLastUpdateOrTheNextWhole) {
     // Some stops fell between the journal and the last file of an update: the next start
     // finished those.
     EXPECT_GT(finishedByTheNextStart, 0);
+}
+
+// The file-system calls of the visit, passed through to the disk and written down, for the
+// crash states below. A new file is a new inode; a name is an entry of the one directory.
+struct Call {
+    enum class Kind { Create, Write, SyncFile, SyncDir, Rename, Unlink, UpdateDone } kind;
+    std::string name, to;  // Create, Rename (name to to), Unlink
+    int inode = -1;        // Create, Write, SyncFile
+    std::string data;      // Write
+};
+
+class RecordingOps : public FileOps {
+public:
+    std::vector<Call> calls;
+    int openAt(int dirFd, const char* name, int flags, unsigned mode) override {
+        const int fd = FileOps::openAt(dirFd, name, flags, mode);
+        if (fd < 0) return fd;
+        dirFd_ = dirFd;
+        if ((flags & O_CREAT) != 0) {
+            inodeOf_[fd] = nextInode_;
+            calls.push_back({Call::Kind::Create, name, "", nextInode_++, ""});
+        }
+        return fd;
+    }
+    long write(int fd, const void* data, std::size_t size) override {
+        const long written = FileOps::write(fd, data, size);
+        if (written > 0)
+            calls.push_back({Call::Kind::Write, "", "", inodeOf_.at(fd),
+                             std::string(static_cast<const char*>(data), static_cast<std::size_t>(written))});
+        return written;
+    }
+    // The disk's own sync is left out (the model below decides what a sync made durable), which
+    // keeps the run fast.
+    int fsync(int fd) override {
+        if (fd == dirFd_) calls.push_back({Call::Kind::SyncDir, "", "", -1, ""});
+        else calls.push_back({Call::Kind::SyncFile, "", "", inodeOf_.at(fd), ""});
+        return 0;
+    }
+    int renameAt(int fromDir, const char* from, int toDir, const char* to) override {
+        const int result = FileOps::renameAt(fromDir, from, toDir, to);
+        if (result == 0) calls.push_back({Call::Kind::Rename, from, to, -1, ""});
+        return result;
+    }
+    int unlinkAt(int dirFd, const char* name, int flags) override {
+        const int result = FileOps::unlinkAt(dirFd, name, flags);
+        if (result == 0) calls.push_back({Call::Kind::Unlink, name, "", -1, ""});
+        return result;
+    }
+    void updateDone() { calls.push_back({Call::Kind::UpdateDone, "", "", -1, ""}); }
+
+private:
+    int dirFd_ = -1;
+    int nextInode_ = 1000;
+    std::map<int, int> inodeOf_;
+};
+
+// What a power cut can leave, under POSIX's rules as the usual file systems keep them: a write not
+// yet synced may be lost, a change of a name (create, rename, unlink) lasts only once the
+// directory is synced, and changes not yet synced may persist in any combination (reordered).
+// The states of one crash point: the durable directory with a choice of the changes since its
+// last sync, and for every file with writes since its last sync, none, half or all of them.
+class CrashStates {
+public:
+    explicit CrashStates(const Files& start) {
+        int inode = 1;
+        for (const auto& [name, text] : start) {
+            durableDir_[name] = inode;
+            durableData_[inode] = text;
+            data_[inode] = text;
+            ++inode;
+        }
+        dir_ = durableDir_;
+    }
+
+    /// Takes the next call in order.
+    void apply(const Call& call) {
+        switch (call.kind) {
+            case Call::Kind::Create:
+                dir_[call.name] = call.inode;
+                data_[call.inode] = "";
+                durableData_[call.inode] = "";
+                pendingDir_.push_back(call);
+                break;
+            case Call::Kind::Write: data_[call.inode] += call.data; break;
+            case Call::Kind::SyncFile: durableData_[call.inode] = data_[call.inode]; break;
+            case Call::Kind::SyncDir:
+                durableDir_ = dir_;
+                pendingDir_.clear();
+                break;
+            case Call::Kind::Rename:
+                dir_[call.to] = dir_.at(call.name);
+                dir_.erase(call.name);
+                pendingDir_.push_back(call);
+                break;
+            case Call::Kind::Unlink:
+                dir_.erase(call.name);
+                pendingDir_.push_back(call);
+                break;
+            case Call::Kind::UpdateDone: break;
+        }
+    }
+
+    /// Every state a power cut now could leave (a bounded choice when many changes are pending).
+    std::vector<Files> states() const {
+        std::vector<Files> result;
+        for (const std::vector<bool>& chosen : dirChoices()) {
+            // The chosen changes in their order over the durable directory; one whose name is not
+            // there (a rename of a file whose creation was lost) cannot have persisted either.
+            std::map<std::string, int> dir = durableDir_;
+            for (std::size_t i = 0; i < pendingDir_.size(); ++i) {
+                if (!chosen[i]) continue;
+                const Call& c = pendingDir_[i];
+                if (c.kind == Call::Kind::Create) dir[c.name] = c.inode;
+                if (c.kind == Call::Kind::Rename && dir.count(c.name)) {
+                    dir[c.to] = dir[c.name];
+                    dir.erase(c.name);
+                }
+                if (c.kind == Call::Kind::Unlink) dir.erase(c.name);
+            }
+            // Each file with writes not yet synced: none of them, half, or all.
+            std::vector<Files> withData = {{}};
+            for (const auto& [name, inode] : dir) {
+                const std::string& durable = durableData_.at(inode);
+                const std::string& written = data_.at(inode);
+                std::vector<std::string> contents = {durable};
+                if (written != durable) {
+                    contents.push_back(written.substr(0, durable.size() + (written.size() - durable.size()) / 2));
+                    contents.push_back(written);
+                }
+                std::vector<Files> next;
+                for (const Files& partial : withData)
+                    for (const std::string& content : contents) {
+                        Files state = partial;
+                        state[name] = content;
+                        next.push_back(std::move(state));
+                    }
+                withData = std::move(next);
+            }
+            for (Files& state : withData) result.push_back(std::move(state));
+        }
+        return result;
+    }
+
+private:
+    // Every subset of the pending changes while there are few; beyond that, every prefix (the
+    // order most file systems keep), and every prefix with one later change added or one dropped.
+    std::vector<std::vector<bool>> dirChoices() const {
+        const std::size_t n = pendingDir_.size();
+        std::vector<std::vector<bool>> choices;
+        if (n <= 6) {
+            for (unsigned mask = 0; mask < (1u << n); ++mask) {
+                std::vector<bool> chosen(n);
+                for (std::size_t i = 0; i < n; ++i) chosen[i] = ((mask >> i) & 1u) != 0;
+                choices.push_back(chosen);
+            }
+            return choices;
+        }
+        for (std::size_t prefix = 0; prefix <= n; ++prefix) {
+            std::vector<bool> chosen(n, false);
+            for (std::size_t i = 0; i < prefix; ++i) chosen[i] = true;
+            choices.push_back(chosen);
+            for (std::size_t other = 0; other < n; ++other) {
+                std::vector<bool> varied = chosen;
+                varied[other] = !varied[other];
+                if (other + 1 != prefix && other != prefix) choices.push_back(varied);
+            }
+        }
+        return choices;
+    }
+
+    std::map<std::string, int> dir_, durableDir_;
+    std::map<int, std::string> data_, durableData_;
+    std::vector<Call> pendingDir_;
+};
+
+// Fast syncs for the starts on the crash states (what they make durable is not under test here).
+class NoSyncOps : public FileOps {
+public:
+    int fsync(int) override { return 0; }
+};
+
+TEST(AllOrNothing, EveryStateAPowerCutCanLeaveStartsCleanlyAndKeepsEveryUpdateReportedDone) {
+    const fs::path root = freshDir();
+    // The visit once, its calls written down, and the files after each update.
+    RecordingOps recording;
+    std::vector<Files> after = {seed};
+    {
+        const fs::path dir = root / "recorded";
+        copyFiles(seed, dir);
+        Documents documents(dir.string(), nullptr, Documents::Storage::Disk, &recording);
+        std::string message;
+        ASSERT_EQ(documents.lock(message), Documents::LockResult::Locked) << message;
+        AttemptValues attempt;
+        StatisticsStore store(documents, PlayMode::Normal, attempt);
+        auto done = [&] {
+            recording.updateDone();
+            after.push_back(statisticsFiles(dir));
+        };
+        store.startAttempt();
+        done();
+        for (int i = 0; i < 3; ++i) {
+            attempt.currentPercent += 1;
+            store.progress();
+            done();
+        }
+        store.completion();
+        done();
+        store.leaveLevel();
+        done();
+        store.statisticsScreenLoad(false);
+        done();
+    }
+
+    CrashStates model(seed);
+    std::size_t updatesDone = 0;
+    long statesChecked = 0;
+    const fs::path dir = root / "crashed";
+    for (std::size_t point = 0; point <= recording.calls.size(); ++point) {
+        if (point > 0) {
+            const Call& call = recording.calls[point - 1];
+            model.apply(call);
+            if (call.kind == Call::Kind::UpdateDone) ++updatesDone;
+            // A state is only new where a call changed the disk.
+            if (call.kind == Call::Kind::UpdateDone) continue;
+        }
+        for (const Files& state : model.states()) {
+            ++statesChecked;
+            copyFiles(state, dir);
+            NoSyncOps ops;
+            Documents next(dir.string(), nullptr, Documents::Storage::Disk, &ops);
+            next.setWarningSink([](const std::string&) {});
+            AttemptValues attempt;
+            const StatisticsStore store(next, PlayMode::Normal, attempt);
+            next.claimFiles({"savedSound.txt"});
+            std::string message;
+            ASSERT_EQ(next.lock(message), Documents::LockResult::Locked) << message;
+            // A clean start: the journal finished and gone, no temporary file of the game left.
+            std::vector<std::string> leftovers;
+            for (const auto& entry : fs::directory_iterator(dir))
+                if (entry.path().filename().string()[0] == '.') leftovers.push_back(entry.path().filename().string());
+            EXPECT_TRUE(leftovers.empty()) << "call " << point << ": " << leftovers.front();
+            // Every update reported done is there, and the one under way is whole or not there.
+            const Files files = statisticsFiles(dir);
+            const bool lastDone = files == after[updatesDone];
+            const bool underWay = updatesDone + 1 < after.size() && files == after[updatesDone + 1];
+            if (!lastDone && !underWay) {
+                std::string shown;
+                for (const auto& [name, text] : files) shown += name + "=" + text + " ";
+                ADD_FAILURE() << "a power cut at call " << point << " of " << recording.calls.size() << " after "
+                              << updatesDone << " updates leaves " << shown;
+                return;
+            }
+        }
+    }
+    // How many states a power cut could leave were started from; the test's output says it.
+    std::cout << "crash states checked: " << statesChecked << " at " << recording.calls.size() + 1
+              << " points of the visit\n";
+    RecordProperty("crashStates", static_cast<int>(statesChecked));
+    EXPECT_GT(statesChecked, static_cast<long>(recording.calls.size()));
 }
 
 }  // namespace
