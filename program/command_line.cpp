@@ -1,6 +1,10 @@
 #include "program/command_line.h"
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -12,6 +16,34 @@
 namespace drift {
 
 namespace {
+
+// True when the two names lead to one file: the same path written two ways, or two links to it.
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code errorA, errorB, linked;
+    const std::filesystem::path canonicalA = std::filesystem::weakly_canonical(a, errorA);
+    const std::filesystem::path canonicalB = std::filesystem::weakly_canonical(b, errorB);
+    if (!errorA && !errorB && canonicalA == canonicalB) return true;
+    return a == b || std::filesystem::equivalent(a, b, linked);
+}
+
+// Two options that write files never name one file (each would garble the other), and none of
+// them names the input script, which it would destroy.
+// @throws ParseError naming both options.
+void refuseSharedFiles(const GameOptions& options, const std::string& input) {
+    std::vector<std::pair<const char*, std::string>> outputs;
+    if (!options.traceFile.empty() && options.traceFile != "-") outputs.emplace_back("--trace", options.traceFile);
+    if (!options.recordFile.empty()) outputs.emplace_back("--record", options.recordFile);
+    if (!options.frameLogFile.empty()) outputs.emplace_back("--frame-log", options.frameLogFile);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (!input.empty() && sameFile(input, outputs[i].second))
+            throw ParseError(std::string("--input and ") + outputs[i].first + " name the same file (" +
+                             outputs[i].second + "); the script would be overwritten");
+        for (std::size_t j = i + 1; j < outputs.size(); ++j)
+            if (sameFile(outputs[i].second, outputs[j].second))
+                throw ParseError(std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file (" +
+                                 outputs[j].second + "); give each its own");
+    }
+}
 
 void addOptions(CLI::App& app, CommandLine& line, std::string& input, long long& until,
                 std::vector<std::string>& screenshots) {
@@ -104,6 +136,7 @@ std::optional<int> readCommandLine(int argc, char** argv, CommandLine& line) {
     // What the command line names, read before anything starts: a bad one is a bad command line.
     try {
         for (const std::string& shot : screenshots) line.game.screenshots.push_back(parseScreenshot(shot));
+        refuseSharedFiles(line.game, input);
         if (!input.empty()) line.touches = readInputScript(input);
     } catch (const ParseError& e) {
         say(e.what());

@@ -51,6 +51,34 @@ TEST(CommandLine, BadOptionsExitTwo) {
     }
 }
 
+TEST(CommandLine, TwoOptionsNamingOneFileAreRefusedBeforeAnythingIsWritten) {
+    const std::string dir = freshDir("same");
+    const std::string script = dir + "/play.input";
+    putFile(script, "0 tap 100 174\n");
+    struct Case {
+        std::string args, said;
+    };
+    const Case cases[] = {
+        {"--trace " + dir + "/run.out --record " + dir + "/run.out", "--trace and --record"},
+        {"--trace " + dir + "/run.out --record " + dir + "/./run.out", "--trace and --record"},
+        {"--input " + script + " --record " + script, "--input and --record"},
+        {"--input " + script + " --trace " + dir + "/../" + std::filesystem::path(dir).filename().string() +
+             "/play.input",
+         "--input and --trace"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult run = runGame("--headless --until 100 --data-dir " + dir + "/data " + c.args);
+        EXPECT_EQ(run.status, 2) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.said + " name the same file"), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/data")) << c.args;
+        EXPECT_EQ(readAll(script), "0 tap 100 174\n") << c.args;
+    }
+    // Two files of their own are fine.
+    const ProgramResult apart =
+        runGame("--headless --until 100 --data-dir " + dir + "/data --trace " + dir + "/t --record " + dir + "/r");
+    EXPECT_EQ(apart.status, 0) << apart.output;
+}
+
 TEST(CommandLine, ABadInputScriptNamesTheFileAndLine) {
     const std::string dir = freshDir("input");
     struct Case {
