@@ -5,8 +5,6 @@
 #include <set>
 #include <sstream>
 
-#include "level/level_loader.h"
-
 namespace drift {
 
 namespace {

@@ -9,6 +9,12 @@
 
 namespace drift {
 
+/// The files of a level folder.
+inline constexpr const char* levelFileName = "level.json";        ///< player, finish line, roles, exits
+inline constexpr const char* layoutFileName = "layout.json";      ///< the records, in creation order
+inline constexpr const char* kindsFileName = "kinds.json";        ///< the kinds and their parameters
+inline constexpr const char* triggersFileName = "triggers.json";  ///< the trigger chain
+
 /// One kind of level object with the parameters every object of the kind shares (kinds.json).
 struct LevelKind {
     std::string kind;

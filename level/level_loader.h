@@ -8,12 +8,6 @@
 
 namespace drift {
 
-/// The files of a level folder.
-inline constexpr const char* levelFileName = "level.json";        ///< player, finish line, roles, exits
-inline constexpr const char* layoutFileName = "layout.json";      ///< the records, in creation order
-inline constexpr const char* kindsFileName = "kinds.json";        ///< the kinds and their parameters
-inline constexpr const char* triggersFileName = "triggers.json";  ///< the trigger chain
-
 /// The level the game ships, as a folder under the game's root (the folder holding assets/).
 inline constexpr const char* shippedLevelFolder = "level/levels/level1";
 
