@@ -60,10 +60,10 @@ public:
     }
 
     std::optional<int> start() override {
-        if (!mode_) return std::nullopt;
-        if (headless_) {
-            planned_ = planAutoplay(options_);
-        } else if (const Status started = planning_.start(options_); !started) {
+        // Headless, the planning waits for the game's start-up (play), so that a data directory
+        // in use by another game refuses this one at once, not after the whole search.
+        if (!mode_ || headless_) return std::nullopt;
+        if (const Status started = planning_.start(options_); !started) {
             say("autoplay: " + started.error());
             return 1;
         }
@@ -72,7 +72,8 @@ public:
 
     std::optional<int> play(Game& game) override {
         if (!mode_) return std::nullopt;
-        if (!headless_ && !waitForPlan(game)) return 0;  // the window was closed while planning
+        if (headless_) planned_ = planAutoplay(options_);
+        else if (!waitForPlan(game)) return 0;  // the window was closed while planning
         if (!planned_) {
             say("autoplay: " + planned_.error());
             return 1;

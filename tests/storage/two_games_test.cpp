@@ -116,6 +116,22 @@ TEST(TwoGames, ADataDirectoryDeletedUnderARunningGameStopsItsSavingWithOneMessag
     EXPECT_NE(output.find("the data directory " + data.string() + " has gone"), std::string::npos) << output;
 }
 
+TEST(TwoGames, AHeadlessAutoplayerOnADirectoryInUseIsRefusedBeforeItPlans) {
+    const fs::path work = freshDir("autoplay");
+    const fs::path data = work / "data";
+    fs::create_directories(data);
+    const int held = ::open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const ProgramResult run =
+        runProgram({"--headless", "--autoplay", "normal", "--data-dir", data.string()}, (work / "out.txt").string());
+    ::close(held);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("is in use by another running game"), std::string::npos) << run.output;
+    // Its search, which takes a minute, never began: no progress line.
+    EXPECT_EQ(run.output.find("of play"), std::string::npos) << run.output;
+}
+
 TEST(TwoGames, TheSecondOnOneDataDirectoryIsRefusedAndNothingIsLost) {
     const fs::path work = freshDir("two");
     const fs::path data = work / "data";
