@@ -5,5 +5,8 @@ extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
     // fontconfig keeps two small blocks from parsing its configuration even after FcFini, when
     // it has no cache of its own under $HOME yet.
-    return "leak:libfontconfig.so\n";
+    // libdbus, which SDL loads for a window on a desktop session, keeps about a kilobyte of its
+    // connection state until the process ends.
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }
