@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/asset_manifest.h"
-#include "app/resume_notice.h"
+#include "app/pause_notice.h"
 #include "app/scene_table.h"
 #include "level/level_loader.h"
 #include "level/player_controls.h"
@@ -32,6 +32,7 @@ std::optional<Control> controlOf(Action action) {
         case Action::MoveLeft: return Control::MoveLeft;
         case Action::MoveRight: return Control::MoveRight;
         case Action::Back:
+        case Action::Pause:
         case Action::Fullscreen: return std::nullopt;
     }
     return std::nullopt;
@@ -250,6 +251,8 @@ void Game::input(const InputEvent& event) {
 void Game::action(Action action, TouchPhase phase) {
     if (action == Action::Back) {
         back();
+    } else if (action == Action::Pause) {
+        pauseKey();
     } else if (action == Action::Fullscreen) {
         if (window_) window_->setFullscreen(!window_->fullscreen());
     } else if (const std::optional<Control> control = controlOf(action)) {
@@ -269,6 +272,8 @@ void Game::pointer(TouchPhase phase, float x, float y) {
     // The top overlay gets the touch first. A touch that went down on an overlay stays away from
     // the scene until it lifts, even when the overlay closed on it (the touch that resumes a
     // level only resumes it: it pushes nothing).
+    // The menu's quit question goes with the next touch, which acts on the menu as ever.
+    if (askingToQuit() && phase == TouchPhase::Began) closeTopOverlay();
     Overlay* top = director_->topOverlay();
     if (overlayTouch_ || top) {
         const OverlayAnswer answer = top ? top->touch(TouchEvent{phase, x, y}) : OverlayAnswer::Take;
@@ -303,6 +308,18 @@ bool Game::showStill(const View& view, int waitMs) {
 
 void Game::back() {
     if (away_) return;
+    if (paused()) {
+        // Esc on the pause leaves the level as its own way out does (the statistics updated on
+        // leaving), with the fade of every way to the menu.
+        closeTopOverlay();
+        director_->gotoScene(Route::Menu, Effect::Fade, Director::fadeMs);
+        return;
+    }
+    if (askingToQuit()) {
+        closeTopOverlay();
+        quitRequested_ = true;
+        return;
+    }
     if (Overlay* top = director_->topOverlay()) {
         const OverlayAnswer answer = top->back();
         if (answer == OverlayAnswer::Close) closeTopOverlay();
@@ -314,13 +331,60 @@ void Game::back() {
     if (!scene || director_->changing()) return;
     if (scene->route() == Route::Menu) {
         // A page in a browser has no end of its own (closing its tab is the way out), so there
-        // the menu's back button does nothing rather than stop the game in an open page.
-        if (programCanQuit()) quitRequested_ = true;
+        // the menu's back button does nothing rather than stop the game in an open page. On the
+        // desktop the first press asks, and the next one quits.
+        if (programCanQuit()) {
+            std::unique_ptr<Overlay> notice = makeQuitNotice(fonts_);
+            quitNotice_ = notice.get();
+            director_->pushOverlay(std::move(notice));
+        }
+        return;
+    }
+    // A level pauses; once its attempt is decided (a death in the frame of the press), its own
+    // way out goes on to the fail screen or the celebration.
+    if (scene->waitsToResume()) {
+        if (!scene->leavingByItself()) pause();
         return;
     }
     // Every screen's way to the menu fades for the same 800 ms; the level scenes, which have no
     // such button, update the statistics on leaving as on any other way out.
     director_->gotoScene(Route::Menu, Effect::Fade, Director::fadeMs);
+}
+
+void Game::pauseKey() {
+    if (away_) return;
+    if (paused()) {
+        closeTopOverlay();
+        return;
+    }
+    if (askingToQuit()) closeTopOverlay();
+    const Scene* scene = director_->current();
+    if (!scene || director_->changing()) return;
+    if (scene->waitsToResume()) {
+        if (!scene->leavingByItself()) pause();
+    } else if (scene->route() == Route::Menu) {
+        pressButton("playBtn");
+    }
+}
+
+void Game::pause() {
+    if (paused()) return;
+    std::unique_ptr<Overlay> notice = makePauseNotice(fonts_);
+    pauseNotice_ = notice.get();
+    director_->pushOverlay(std::move(notice));
+    holdChanged();
+}
+
+bool Game::pressButton(const std::string& name) {
+    // A press through a key is a tap at the button's middle: the same touches in the trace and in
+    // a recording, the same handler, the same route.
+    const Scene* scene = director_->current();
+    const DisplayObject* button = scene ? scene->view().find(name) : nullptr;
+    if (!button || !button->visible) return false;
+    const float x = button->x, y = button->y;
+    touch(TouchPhase::Began, x, y);
+    touch(TouchPhase::Ended, x, y);
+    return true;
 }
 
 void Game::suspend() {
@@ -330,27 +394,23 @@ void Game::suspend() {
     // the window is left it suspends as usual.
     if (scriptNext_ < script_.size()) return;
     away_ = true;
-    // Left again before the level was resumed: the notice comes back with the window.
-    if (waitingToResume()) closeTopOverlay();
+    // A level pauses, and stays paused when the window is back, so that nobody dies while finding
+    // the window again; the frozen frame says so meanwhile.
+    const Scene* scene = director_->current();
+    if (scene && scene->waitsToResume() && !scene->leavingByItself()) pause();
     holdChanged();
 }
 
 void Game::windowResumed() {
     if (!away_) return;
     away_ = false;
-    // Menus and screens go on at once; a level waits for a touch, so that nobody dies while
-    // finding the window again.
-    const Scene* scene = director_->current();
-    if (scene && scene->waitsToResume()) {
-        std::unique_ptr<Overlay> notice = makeResumeNotice(fonts_);
-        resumeNotice_ = notice.get();
-        director_->pushOverlay(std::move(notice));
-    }
+    // Menus and screens go on at once; a level stays under its pause notice until a touch or key.
     holdChanged();
 }
 
 void Game::closeTopOverlay() {
-    if (director_->topOverlay() == resumeNotice_) resumeNotice_ = nullptr;
+    if (director_->topOverlay() == pauseNotice_) pauseNotice_ = nullptr;
+    if (director_->topOverlay() == quitNotice_) quitNotice_ = nullptr;
     director_->popOverlay();
     holdChanged();
 }

@@ -75,18 +75,22 @@ public:
     void touch(TouchPhase phase, float x, float y);
     /// Takes one event from the window now: a finger; a play action (a finger on its control's side
     /// panel, only in the scenes whose panels are the controls; elsewhere it does nothing); the back
-    /// button (back to the menu, with the fade of the screen's own way there; on the menu it
-    /// quits); fullscreen on or off; or the window being suspended or resumed.
+    /// button (in a level it pauses, and from the pause it leaves for the menu; elsewhere back to
+    /// the menu with the fade of the screen's own way there; on the menu it asks once, then quits);
+    /// the pause key (pauses a level or goes on, presses PLAY on the menu); fullscreen on or off;
+    /// or the window being suspended (a level pauses) or resumed.
     void input(const InputEvent& event);
     /// True when the panel keys act in the scene shown now.
     bool panelKeysActive() const;
     /// True while the game stands still: the window was minimised or lost the focus, or an overlay
-    /// that holds the clock is shown (such as "tap to resume" over a level when the window is
-    /// back). Nothing advances meanwhile: the virtual clock, timers, glides, fades, physics and
-    /// audio all stand where they were.
+    /// that holds the clock is shown (such as the pause notice over a level). Nothing advances meanwhile: the virtual
+    /// clock, timers, glides, fades, physics and audio all stand where they were.
     bool suspended() const { return away_ || director_->clockHeld(); }
-    /// True while a level waits for a touch or key to resume; that touch acts on nothing else.
-    bool waitingToResume() const { return resumeNotice_ && director_->topOverlay() == resumeNotice_; }
+    /// True while a level is paused under the pause notice: a touch or key goes on (and acts on
+    /// nothing else), Esc leaves for the menu.
+    bool paused() const { return pauseNotice_ && director_->topOverlay() == pauseNotice_; }
+    /// True while the menu asks "press Esc again to quit".
+    bool askingToQuit() const { return quitNotice_ && director_->topOverlay() == quitNotice_; }
     /// The window was closed (its close button, Alt+F4) or the system asks the program to end
     /// (SIGTERM): the run ends after this frame, and the scene shown is left first as on any way
     /// out, so a level records its percentage as Esc would.
@@ -125,6 +129,9 @@ private:
     void action(Action action, TouchPhase phase);
     void pointer(TouchPhase phase, float x, float y);
     void back();
+    void pauseKey();
+    void pause();
+    bool pressButton(const std::string& name);
     void suspend();
     void windowResumed();
     void closeTopOverlay();
@@ -167,8 +174,9 @@ private:
     bool away_ = false;          ///< the window is minimised or has lost the focus
     bool audioHeld_ = false;     ///< the audio stands still, as the game does
     bool overlayTouch_ = false;  ///< the touch down went to an overlay, and so do its later events
-    /// The "tap to resume" overlay while it is on the director's stack.
-    const Overlay* resumeNotice_ = nullptr;
+    /// The pause notice and the menu's quit question while they are on the director's stack.
+    const Overlay* pauseNotice_ = nullptr;
+    const Overlay* quitNotice_ = nullptr;
 };
 
 }  // namespace drift

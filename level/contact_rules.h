@@ -32,6 +32,8 @@ public:
     ContactRules(Context& ctx, StatisticsStore& store, PlayMode mode, const LevelData& level, LevelOutcomes outcomes,
                  Schedule schedule);
 
+    /// True once a death or the finish decided the attempt.
+    bool decided() const { return outcomeDecided_; }
     /// Attaches the rules to the objects that carry them.
     void attach(LevelObjects& objects, const SpikeWalls& walls, DisplayObject& specialSensor, DisplayObject& finishLine,
                 DisplayObject& block, DisplayObject& completionText);

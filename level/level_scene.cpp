@@ -87,6 +87,7 @@ public:
 
     bool panelsAreControls() const override { return true; }
     bool waitsToResume() const override { return true; }
+    bool leavingByItself() const override { return rules_.decided(); }
 
     void hideBefore() override {
         store_.leaveLevel();

@@ -45,6 +45,7 @@ constexpr KeyAction keyActions[] = {
     {SDL_SCANCODE_Q, Action::JumpLeft},  {SDL_SCANCODE_E, Action::JumpRight},   {SDL_SCANCODE_A, Action::MoveLeft},
     {SDL_SCANCODE_D, Action::MoveRight}, {SDL_SCANCODE_LEFT, Action::MoveLeft}, {SDL_SCANCODE_RIGHT, Action::MoveRight},
     {SDL_SCANCODE_ESCAPE, Action::Back}, {SDL_SCANCODE_AC_BACK, Action::Back},  {SDL_SCANCODE_F11, Action::Fullscreen},
+    {SDL_SCANCODE_P, Action::Pause},
 };
 
 std::optional<Action> actionForKey(const SDL_Keysym& key) {
@@ -57,15 +58,15 @@ std::optional<Action> actionForKey(const SDL_Keysym& key) {
 }
 
 // Controller buttons by SDL's game controller names, so every mapped pad has them in the same
-// place: the shoulders jump, the d-pad moves, Back and Start are the back button.
+// place: the shoulders jump, the d-pad moves, Back is the back button and Start pauses or starts.
 std::optional<Action> actionForButton(int button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Action::JumpLeft;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Action::JumpRight;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Action::MoveLeft;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Action::MoveRight;
-        case SDL_CONTROLLER_BUTTON_BACK:
-        case SDL_CONTROLLER_BUTTON_START: return Action::Back;
+        case SDL_CONTROLLER_BUTTON_BACK: return Action::Back;
+        case SDL_CONTROLLER_BUTTON_START: return Action::Pause;
         default: return std::nullopt;
     }
 }

@@ -18,7 +18,8 @@ enum class Action {
     JumpRight,
     MoveLeft,
     MoveRight,
-    Back,        ///< Esc, a keyboard's back key, a controller's Back or Start: a phone's back button
+    Back,        ///< Esc, a keyboard's back key, a controller's Back: a phone's back button
+    Pause,       ///< P or a controller's Start: pauses a level, starts from the menu
     Fullscreen,  ///< F11 or Alt+Enter: desktop fullscreen on or off
 };
 

@@ -37,6 +37,9 @@ public:
     /// (a level, where the block would fall while the player finds the window): it waits under
     /// "tap to resume" instead.
     virtual bool waitsToResume() const { return false; }
+    /// True once the scene has decided its own way out (a level's deciding death or finish): the
+    /// back button and pausing leave it to that way, which the scene's rules say.
+    virtual bool leavingByItself() const { return false; }
 
     Route route() const { return route_; }
     const std::string& name() const { return name_; }

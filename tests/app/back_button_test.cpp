@@ -1,6 +1,9 @@
-// The back button (Esc, a controller's Back or Start): from every screen but the menu back to the
-// menu with that screen's fade, and on the menu it quits.
+// The back button (Esc, a controller's Back): from every screen but the menu and the levels back
+// to the menu with that screen's fade; a level pauses first, and the next press leaves it; on the
+// menu it asks once and then quits.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "tests/support/game_harness.h"
 
@@ -19,6 +22,11 @@ TEST(BackButton, GoesToTheMenuWithTheFadeFromEveryOtherScreen) {
         ASSERT_TRUE(h.game().director().gotoScene(routeNamed(scene)));
         ASSERT_TRUE(h.runUntilScene(scene));
         const int64_t at = h.game().nowMs();
+        const bool level = std::string(scene) == "level1" || std::string(scene) == "blindLevel";
+        if (level) {
+            back(h.game());  // pauses
+            EXPECT_TRUE(h.game().paused());
+        }
         back(h.game());
         auto gotos = h.trace("goto");
         EXPECT_EQ(gotos.back()["scene"], "menu");
@@ -32,9 +40,12 @@ TEST(BackButton, GoesToTheMenuWithTheFadeFromEveryOtherScreen) {
     }
 }
 
-TEST(BackButton, OnTheMenuQuits) {
+TEST(BackButton, OnTheMenuAsksOnceThenQuits) {
     GameHarness h;
     h.frames(3);
+    back(h.game());
+    EXPECT_FALSE(h.game().quitRequested());
+    EXPECT_TRUE(h.game().askingToQuit());
     back(h.game());
     EXPECT_TRUE(h.game().quitRequested());
     EXPECT_EQ(h.game().run(), 0);
@@ -68,8 +79,10 @@ TEST(BackButton, LeavingALevelUpdatesTheStatisticsAsADeathDoes) {
         GameHarness left;
         ASSERT_TRUE(left.game().director().gotoScene(routeNamed(level)));
         ASSERT_TRUE(left.runUntilScene(level));
-        while (left.game().nowMs() < deathMs) left.frames(1);
-        back(left.game());
+        // The frame before the death's (in the death's own frame the death wins over the key).
+        while (left.game().nowMs() + 40 < deathMs) left.frames(1);
+        back(left.game());  // pauses
+        back(left.game());  // leaves
         ASSERT_TRUE(left.runUntilScene("menu"));
 
         const bool blind = std::string(level) == "blindLevel";
@@ -104,6 +117,8 @@ TEST(BackButton, ClosesAShownInterstitialFirst) {
     back(h.game());
     EXPECT_FALSE(h.game().context().ads.interstitialShown());
     EXPECT_FALSE(h.game().quitRequested()) << "the press only closed the advert";
+    back(h.game());
+    EXPECT_TRUE(h.game().askingToQuit());
     back(h.game());
     EXPECT_TRUE(h.game().quitRequested());
 }

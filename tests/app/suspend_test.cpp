@@ -69,7 +69,7 @@ TEST_F(Suspend, AScreenStandsStillWhileAwayAndGoesOnAtOnceWhenBack) {
         windowEvent(away == SDL_WINDOWEVENT_FOCUS_LOST ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_RESTORED);
         frames(1);
         EXPECT_FALSE(game->suspended());
-        EXPECT_FALSE(game->waitingToResume());
+        EXPECT_FALSE(game->paused());
         EXPECT_GT(game->nowMs(), before) << "one frame on";
     }
 }
@@ -103,7 +103,7 @@ TEST_F(Suspend, ALevelWaitsForATouchThatPushesNothing) {
 
     windowEvent(SDL_WINDOWEVENT_RESTORED);
     frames(30);
-    EXPECT_TRUE(game->waitingToResume()) << "back, but the level waits for a touch";
+    EXPECT_TRUE(game->paused()) << "back, but the level waits for a touch";
     EXPECT_EQ(game->nowMs(), at);
 
     const size_t touches = count("touch"), sounds = count("sound");

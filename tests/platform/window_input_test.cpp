@@ -341,15 +341,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{"dpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Action::MoveRight}),
     [](const ::testing::TestParamInfo<ButtonCase>& info) { return info.param.name; });
 
-TEST_F(WindowInput, ControllerBackAndStartAreTheBackButton) {
+TEST_F(WindowInput, ControllerBackIsTheBackButtonAndStartThePauseKey) {
     window->setPlayActionsActive(false);
     for (Uint8 button : {SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_START}) {
         controllerButton(SDL_CONTROLLERBUTTONDOWN, 2, button);
         controllerButton(SDL_CONTROLLERBUTTONUP, 2, button);
     }
+    key(SDL_KEYDOWN, SDL_SCANCODE_P);
+    key(SDL_KEYUP, SDL_SCANCODE_P);
     controllerButton(SDL_CONTROLLERBUTTONDOWN, 2, SDL_CONTROLLER_BUTTON_A);  // no meaning
     controllerButton(SDL_CONTROLLERBUTTONUP, 2, SDL_CONTROLLER_BUTTON_A);
-    expectEvents(poll(), {InputEvent::of(Action::Back), InputEvent::of(Action::Back)});
+    expectEvents(poll(), {InputEvent::of(Action::Back), InputEvent::of(Action::Pause), InputEvent::of(Action::Pause)});
 }
 
 TEST_F(WindowInput, TriggersAndTheLeftStickPushOncePerTravel) {
