@@ -7,7 +7,9 @@ namespace {
 class PauseNotice : public Overlay {
 public:
     explicit PauseNotice(const TextMeasurer& fonts) : view_("notice", nullptr, nullptr, &fonts) {
-        view_.newText("paused", pauseText, 16, Color{1, 1, 1}, 240, 160);
+        // Two lines, so that the second fits the arena between the side panels.
+        view_.newText("paused", pauseTitle, 24, Color{1, 1, 1}, 240, 145);
+        view_.newText("pauseHelp", pauseHelp, 12, Color{1, 1, 1}, 240, 172);
     }
 
     const View& view() const override { return view_; }

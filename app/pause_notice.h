@@ -20,7 +20,8 @@ std::unique_ptr<Overlay> makePauseNotice(const TextMeasurer& fonts);
 std::unique_ptr<Overlay> makeQuitNotice(const TextMeasurer& fonts);
 
 /// The notices' texts, as the player reads them.
-inline constexpr const char* pauseText = "paused: tap or press a key to go on, Esc for the menu";
+inline constexpr const char* pauseTitle = "paused:";
+inline constexpr const char* pauseHelp = "tap or press a key to go on, Esc for the menu";
 inline constexpr const char* quitText = "press Esc again to quit";
 
 }  // namespace drift

@@ -107,9 +107,12 @@ TEST(Pause, TheNoticeSaysHowToGoOnAndHowToLeave) {
     ASSERT_TRUE(h.runUntilScene("level1"));
     h.game().input(InputEvent::of(Action::Pause));
     ASSERT_NE(h.game().director().topOverlay(), nullptr);
-    const DisplayObject* text = h.game().director().topOverlay()->view().find("paused");
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text(), "paused: tap or press a key to go on, Esc for the menu");
+    const View& notice = h.game().director().topOverlay()->view();
+    const DisplayObject* title = notice.find("paused");
+    const DisplayObject* help = notice.find("pauseHelp");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(title->text() + " " + help->text(), "paused: tap or press a key to go on, Esc for the menu");
 }
 
 TEST(Pause, LeavingTheWindowPausesALevelAndTheNoticeStaysWhenItIsBack) {
