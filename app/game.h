@@ -91,9 +91,9 @@ public:
     bool paused() const { return pauseNotice_ && director_->topOverlay() == pauseNotice_; }
     /// True while the menu asks "press Esc again to quit".
     bool askingToQuit() const { return quitNotice_ && director_->topOverlay() == quitNotice_; }
-    /// The window was closed (its close button, Alt+F4) or the system asks the program to end
-    /// (SIGTERM): the run ends after this frame, and the scene shown is left first as on any way
-    /// out, so a level records its percentage as Esc would.
+    /// The window was closed (its close button, Alt+F4) or a signal asks the program to end
+    /// (SIGTERM, SIGHUP, SIGQUIT, SIGINT): the run ends after this frame, and the scene shown is
+    /// left first as on any way out, so a level records its percentage as Esc would.
     void close();
     /// True once the back button asked to quit (on the menu) or the window was closed.
     bool quitRequested() const { return quitRequested_; }
