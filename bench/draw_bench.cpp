@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/input_script.h"
 #include "bench/bench_level.h"
@@ -61,11 +62,12 @@ void BM_DrawLevelFrame(benchmark::State& state) {
         state.SkipWithError("the replay did not reach the level");
         return;
     }
-    Result<std::unique_ptr<GameWindow>> window = GameWindow::open("bench", play.game->assetDir(), play.game->fonts());
-    if (!window) {
-        state.SkipWithError(window.error().c_str());
+    Result<std::unique_ptr<GameWindow>> opened = GameWindow::open("bench", play.game->assetDir(), play.game->fonts());
+    if (!opened) {
+        state.SkipWithError(opened.error().c_str());
         return;
     }
+    std::unique_ptr<GameWindow> window = std::move(*opened);
     int64_t shown = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -77,7 +79,7 @@ void BM_DrawLevelFrame(benchmark::State& state) {
         }
         const FrameContent frame = play.content();
         state.ResumeTiming();
-        shown += (*window)->present(frame) ? 1 : 0;
+        shown += window->present(frame) ? 1 : 0;
     }
     state.counters["shown"] = benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kAvgIterations);
 }

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Every cost figure of the game beside its fair baseline, in one run and one table.
 
 Each row: the figure, the game's value, the baseline's value (a program that does the same work
@@ -16,8 +16,9 @@ frame), their ratio, and the aim the ratio or the value is held to.
               same libraries
   autoplay    the autoplayer's headless search per mode on two cores: wall, user and system time,
               forks, and whether it still finds the committed replay
-  web         the page's animation-frame time per game frame, against a minimal SDL page (needs the
-              web build and that page; see --web-site and --web-minimal), and the gzipped wasm
+  web         the gzipped wasm, and the page's time in the browser's frame callbacks per game frame
+              with a level in play, against a minimal SDL page that copies one picture a frame
+              (bench/web/build.sh; needs the web build, ./web.sh --build-only)
 
 Needs Xvfb, openbox, xdotool and perf (apt-get install xvfb openbox xdotool linux-perf) and a build with the benchmarks
 (-DDRIFTBLOCK_BENCH=ON). Pass --quick for shorter measurements; --skip NAME (repeatable) leaves a
@@ -178,21 +179,21 @@ def measure_autoplay(game, work, cores, table):
         table.add("autoplay %s: page faults (thousands)" % mode, usage.ru_minflt / 1e3, None, "")
 
 
-def measure_web(site, minimal_site, seconds, table):
+def measure_web(site, minimal_site, work, seconds, table):
     wasm = os.path.join(site, "driftblock.wasm")
-    if os.path.exists(wasm):
-        with open(wasm, "rb") as f:
-            size = len(gzip.compress(f.read(), 9)) / 1e6
-        table.add("web: wasm gzipped (MB)", size, None, "<= 0.8 MB")
-    else:
-        table.add("web: wasm gzipped (MB)", None, None, "no web build in " + site)
-    if not (os.path.exists(wasm) and minimal_site and os.path.exists(minimal_site)):
-        table.add("web: animation-frame time per game frame (ms)", None, None, "needs --web-minimal")
+    if not os.path.exists(wasm):
+        table.add("web: wasm gzipped (MB)", None, None, "no web build in " + site + " (./web.sh --build-only)")
         return
+    with open(wasm, "rb") as f:
+        size = len(gzip.compress(f.read(), 9)) / 1e6
+    table.add("web: wasm gzipped (MB)", size, None, "<= 0.8 MB")
+    if not minimal_site:
+        minimal_site = subprocess.run([os.path.join(HERE, "web", "build.sh"), os.path.join(work, "minimal-site")],
+                                      capture_output=True, text=True, check=True).stdout.split()[-1]
     import web_frame_time
-    game = web_frame_time.frame_time(site, seconds)
+    game = web_frame_time.frame_time(site, seconds, play=True)
     base = web_frame_time.frame_time(minimal_site, seconds)
-    table.add("web: animation-frame time per game frame (ms)", game, base, "<= 2x")
+    table.add("web: frame-callback time per game frame (ms)", game, base, "<= 2x")
 
 
 def main():
@@ -204,7 +205,8 @@ def main():
     parser.add_argument("--autoplay-cores", default=None, help="the two cores of the autoplayer's search "
                         "(default: --cores)")
     parser.add_argument("--web-site", default=os.path.join(ROOT, "build-web", "site"))
-    parser.add_argument("--web-minimal", default=None, help="folder of the minimal SDL page (bench/web/build.sh)")
+    parser.add_argument("--web-minimal", default=None,
+                        help="folder of the minimal SDL page (default: built here by bench/web/build.sh)")
     parser.add_argument("--quick", action="store_true", help="shorter measurements")
     parser.add_argument("--skip", action="append", default=[],
                         choices=["draw", "window", "start-up", "autoplay", "web"])
@@ -230,7 +232,7 @@ def main():
             measure_start_up(game, work, runs, table)
             measure_replay(game, work, 5, table)
         if "web" not in args.skip:
-            measure_web(args.web_site, args.web_minimal, seconds, table)
+            measure_web(args.web_site, args.web_minimal, work, seconds, table)
         if "autoplay" not in args.skip:
             measure_autoplay(game, work, args.autoplay_cores or cores, table)
         table.print()
