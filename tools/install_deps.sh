@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-dev clang-format clang-tidy
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libcli11-dev libfmt-dev libfast-float-dev
-  libfontconfig-dev fonts-dejavu-core
+  libfontconfig-dev libexpat1-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   python3
 )
