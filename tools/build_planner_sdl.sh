@@ -9,7 +9,7 @@
 #
 #   tools/build_planner_sdl.sh                # builds what is missing, then prints the folder
 #   DRIFTBLOCK_PLANNER_CACHE=DIR ...          # keep it elsewhere (default ~/.cache/driftblock-planner)
-#   DRIFTBLOCK_BUILD_JOBS=N ...               # compile jobs (default: every core)
+#   DRIFTBLOCK_BUILD_JOBS=N ...               # compile jobs (default: every core, at most 8)
 set -euo pipefail
 
 version="$(dpkg-query -W -f='${Version}\n' "libsdl2-dev:$(dpkg --print-architecture)" 2>/dev/null | head -1)" &&
@@ -20,6 +20,16 @@ key="$(printf 'libsdl2=%s\n%s\n' "$version" "$compiler" | cat - "$0" | sha256sum
 cache_root="${DRIFTBLOCK_PLANNER_CACHE:-$HOME/.cache/driftblock-planner}"
 prefix="$cache_root/$key"
 
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+# Two builds configuring at once (a GCC and a Clang tree, say) wait for one another instead of
+# wiping each other's work folder.
+mkdir -p "$cache_root"
+exec 9>"$cache_root/.lock-$key"
+flock 9
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
@@ -41,7 +51,7 @@ options=()
 for name in "${off[@]}"; do options+=("-DSDL_$name=OFF"); done
 cmake -S "$src" -B "$work/build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_STATIC_PIC=ON "${options[@]}" >"$work/build.log" 2>&1 &&
-  cmake --build "$work/build" -j"${DRIFTBLOCK_BUILD_JOBS:-$(nproc)}" >>"$work/build.log" 2>&1 &&
+  cmake --build "$work/build" -j"${DRIFTBLOCK_BUILD_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}" >>"$work/build.log" 2>&1 &&
   cmake --install "$work/build" >>"$work/build.log" 2>&1 ||
   { tail -40 "$work/build.log" >&2; echo "build_planner_sdl: failed; the whole log is $work/build.log" >&2; exit 1; }
 touch "$prefix/.complete"
