@@ -24,7 +24,11 @@ Needs Xvfb, openbox, xdotool and perf (apt-get install xvfb openbox xdotool linu
 (-DDRIFTBLOCK_BENCH=ON). Pass --quick for shorter measurements; --skip NAME (repeatable) leaves a
 group out.
 
-Usage: bench/table.py [--build build] [--display N] [--cores LIST] [--autoplay-cores LIST] [--quick]
+With --before BUILD every figure is measured for that build too, group by group in the same run,
+and printed in a column beside the game's (the baseline and ratio are the current build's).
+
+Usage: bench/table.py [--build build] [--before BUILD] [--display N] [--cores LIST] [--autoplay-cores LIST]
+                      [--quick]
 """
 import argparse
 import gzip
@@ -52,12 +56,17 @@ class Table:
     def add(self, figure, game, baseline=None, aim=""):
         self.rows.append((figure, game, baseline, aim))
 
-    def print(self):
-        print("%-52s %10s %10s %7s  %s" % ("figure", "game", "baseline", "ratio", "aim"))
+    def print(self, before=None):
+        """With `before` (a table of the same figures from an earlier build, measured in the same
+        run), its values stand in a column of their own beside the game's."""
+        fmt = lambda v: "%10s" % "-" if v is None else "%10.2f" % v
+        earlier = {figure: game for figure, game, _, _ in before.rows} if before else None
+        print("%-52s %s%10s %10s %7s  %s" % ("figure", "%10s " % "before" if before else "", "game", "baseline",
+                                             "ratio", "aim"))
         for figure, game, baseline, aim in self.rows:
-            fmt = lambda v: "%10s" % "-" if v is None else "%10.2f" % v
             ratio = "%7.2f" % (game / baseline) if game is not None and baseline else "%7s" % "-"
-            print("%-52s %s %s %s  %s" % (figure, fmt(game), fmt(baseline), ratio, aim))
+            first = fmt(earlier.get(figure)) + " " if earlier is not None else ""
+            print("%-52s %s%s %s %s  %s" % (figure, first, fmt(game), fmt(baseline), ratio, aim))
         sys.stdout.flush()
 
 
@@ -183,7 +192,7 @@ def measure_web(site, minimal_site, work, seconds, table):
     wasm = os.path.join(site, "driftblock.wasm")
     if not os.path.exists(wasm):
         table.add("web: wasm gzipped (MB)", None, None, "no web build in " + site + " (./web.sh --build-only)")
-        return
+        return minimal_site
     with open(wasm, "rb") as f:
         size = len(gzip.compress(f.read(), 9)) / 1e6
     table.add("web: wasm gzipped (MB)", size, None, "<= 0.8 MB")
@@ -194,6 +203,7 @@ def measure_web(site, minimal_site, work, seconds, table):
     game = web_frame_time.frame_time(site, seconds, play=True)
     base = web_frame_time.frame_time(minimal_site, seconds)
     table.add("web: frame-callback time per game frame (ms)", game, base, "<= 2x")
+    return minimal_site
 
 
 def main():
@@ -204,7 +214,9 @@ def main():
                         "(default: the two least busy cores)")
     parser.add_argument("--autoplay-cores", default=None, help="the two cores of the autoplayer's search "
                         "(default: --cores)")
+    parser.add_argument("--before", default=None, help="an earlier build folder measured beside it")
     parser.add_argument("--web-site", default=os.path.join(ROOT, "build-web", "site"))
+    parser.add_argument("--web-site-before", default=None, help="the earlier build's web site (with --before)")
     parser.add_argument("--web-minimal", default=None,
                         help="folder of the minimal SDL page (default: built here by bench/web/build.sh)")
     parser.add_argument("--quick", action="store_true", help="shorter measurements")
@@ -214,33 +226,45 @@ def main():
 
     cores = args.cores or wb.free_cores(2)
     wb.pin(cores)
-    game = os.path.abspath(os.path.join(args.build, "driftblock"))
     seconds, repeat, runs = (4, 3, 10) if args.quick else (8, 5, 25)
     work = tempfile.mkdtemp(prefix="driftblock-table-")
-    table = Table()
+    # The earlier build first, then this one, group by group.
+    sides = [(args.before, args.web_site_before, Table())] if args.before else []
+    sides.append((args.build, args.web_site, Table()))
     helpers = []
     print("cores %s, autoplayer on %s" % (cores, args.autoplay_cores or cores))
     try:
         if "draw" not in args.skip:
-            measure_draw(args.build, table)
+            for build, _, table in sides:
+                measure_draw(build, table)
         if "window" not in args.skip:
             helpers = wb.start_display(args.display if args.display is not None else wb.free_display())
             print("display %s" % os.environ["DISPLAY"])
             shim, minimal = wb.build_helpers(work)
-            measure_window(shim, minimal, game, work, seconds, repeat, table)
+            for build, _, table in sides:
+                measure_window(shim, minimal, game_in(build), work, seconds, repeat, table)
         if "start-up" not in args.skip:
-            measure_start_up(game, work, runs, table)
-            measure_replay(game, work, 5, table)
+            for build, _, table in sides:
+                measure_start_up(game_in(build), work, runs, table)
+                measure_replay(game_in(build), work, 5, table)
         if "web" not in args.skip:
-            measure_web(args.web_site, args.web_minimal, work, seconds, table)
+            minimal_site = args.web_minimal
+            for _, site, table in sides:
+                if site:
+                    minimal_site = measure_web(site, minimal_site, work, seconds, table)
         if "autoplay" not in args.skip:
-            measure_autoplay(game, work, args.autoplay_cores or cores, table)
-        table.print()
+            for build, _, table in sides:
+                measure_autoplay(game_in(build), work, args.autoplay_cores or cores, table)
+        sides[-1][2].print(sides[0][2] if args.before else None)
     finally:
         for proc in helpers:
             proc.terminate()
             proc.wait()
         shutil.rmtree(work, ignore_errors=True)
+
+
+def game_in(build):
+    return os.path.abspath(os.path.join(build, "driftblock"))
 
 
 if __name__ == "__main__":
