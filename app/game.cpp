@@ -194,6 +194,10 @@ void Game::script(std::vector<ScriptedTouch> touches) {
     scriptNext_ = 0;
 }
 
+void Game::addScript(const std::vector<ScriptedTouch>& touches) {
+    script_.insert(script_.end(), touches.begin(), touches.end());
+}
+
 void Game::deliverDueScript() {
     const int64_t now = clock_.nowMs();
     while (scriptNext_ < script_.size() && script_[scriptNext_].ms <= now) {

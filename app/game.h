@@ -97,6 +97,8 @@ public:
     void close();
     /// True once the back button asked to quit (on the menu) or the window was closed.
     bool quitRequested() const { return quitRequested_; }
+    /// Ends the run after this frame, as closing the window would.
+    void quit() { quitRequested_ = true; }
     /// Shows a picture of the game's own in the window, before any frame has run (the autoplayer's
     /// planning), and waits up to waitMs for the window's next event. Nothing of the game advances;
     /// touches and keys are ignored, the back button and closing the window ask to quit. Returns
@@ -104,6 +106,9 @@ public:
     bool showStill(const View& view, int waitMs);
     /// Queues scripted touches, delivered at their times.
     void script(std::vector<ScriptedTouch> touches);
+    /// Adds touches to the end of the script while it plays (the autoplayer's plan as it is
+    /// settled); ones before the virtual time now would come late and are the caller's fault.
+    void addScript(const std::vector<ScriptedTouch>& touches);
     /// Called at the start of every frame, before scripted input (the autoplayer plugs in here).
     void setFrameHook(std::function<void(Game&)> hook) { frameHook_ = std::move(hook); }
 

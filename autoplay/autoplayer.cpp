@@ -219,6 +219,7 @@ enum class MessageKind : uint32_t {
     Partial = 2,   // the plan so far, which lasts at least to endMs
     Final = 3,     // the last word: the finished plan, or the search gave up
     Progress = 4,  // a line of progress for the caller, in the text
+    Settled = 5,   // the touches before endMs, which no later choice of the search can change
 };
 
 struct MessageHeader {
@@ -251,7 +252,14 @@ struct ResumeCommand {
     int64_t reportedFrame;
 };
 
-// What a look-ahead child reports.
+// What a look-ahead child reports of each frame it plays: a stretch of these at a time.
+struct FrameRecord {
+    int32_t outcome;  // Outcome after the frame
+    int32_t touched;  // the pilot touched a panel before the frame
+    float room;       // room after the frame (while playing), held to at most the comfortable room
+};
+
+// How one candidate did over the look-ahead horizon.
 struct RolloutResult {
     int32_t outcome;  // Outcome
     int32_t frames;   // frames played until the outcome or the end of the horizon
@@ -265,7 +273,11 @@ struct SearchTuning {
     int framesPerDecision = 4;
     int horizonFrames = 54;          // 1.8 s of look-ahead
     int decisionsPerCheckpoint = 8;  // a saved state about every second of play
-    size_t maxCheckpoints = 48;
+    // Saved states kept: the search never goes back further than the oldest, so the touches
+    // before it are settled and a window can play them. About 8.5 s of play: the search goes
+    // back 1 s at first and only after nine failures at one place as far as 8 s, so more would
+    // rarely be used, and would hold the window's play further behind the search.
+    size_t maxCheckpoints = 8;
     int widenAfterResume = 8;       // decisions that look at every candidate after going back
     float comfortableRoom = 80;     // units of room beyond which more room is worth nothing
     float comfortableScore = 1250;  // a look-ahead this good needs no others beside it
@@ -278,6 +290,21 @@ struct Checkpoint {
     pid_t pid;
     int commandFd;
     int64_t frame;
+    int64_t ms;
+};
+
+// A look-ahead child: a fork that plays one intent on from the state it was forked in and reports
+// every frame, then waits to be asked for more. The intent the search keeps is followed by the
+// same child from decision to decision, a few frames further each time, instead of by a new fork
+// that would play most of the same frames again: the game is deterministic, so those frames are
+// the ones a fresh child would play.
+struct Lookahead {
+    pid_t pid = -1;
+    int resultFd = -1, commandFd = -1;
+    int64_t startFrame = 0;            // the frame it was forked at; records[i] is frame startFrame + i + 1
+    std::vector<FrameRecord> records;  // every frame it has reported
+    bool ended = false;                // it reached an outcome, or it is gone
+    bool lost = false;                 // it went before reporting what was asked of it
 };
 
 // One process of the search. It plays its own headless game from start-up; at every decision it
@@ -370,12 +397,13 @@ private:
         size_t best = bestOf(results);
         if (results[best].score < tuning_.comfortableScore || widen_ > 0) {
             const std::vector<Intent> more = spreadCandidates();
-            const std::vector<RolloutResult> moreResults = evaluate(more);
             candidates.insert(candidates.end(), more.begin(), more.end());
+            const std::vector<RolloutResult> moreResults = evaluate(candidates);
             results.insert(results.end(), moreResults.begin(), moreResults.end());
             best = bestOf(results);
         }
         if (widen_ > 0) --widen_;
+        keepOnly(best);
         if (results[best].outcome == Dead) backtrack();
         intent_ = candidates[best];
     }
@@ -402,77 +430,195 @@ private:
 
     // ---- look-ahead
 
-    // Runs in a child: plays the intent for the horizon and scores it. A finish beats everything,
-    // any survival beats any death, a later death beats an earlier one; among survivals, more room
-    // to the walls and hazards (least and on average) is better, and fewer touches a little.
-    RolloutResult rollout(const Intent& intent) {
-        RolloutResult result{Playing, 0, 0};
+    // Runs in a look-ahead child: plays the intent on, `frames` at a time, and reports every frame;
+    // ends at an outcome, or when the search asks for no more.
+    [[noreturn]] void playAhead(const Intent& intent, int resultFd, int commandFd, int32_t frames) {
+        std::vector<FrameRecord> stretch;
+        for (;;) {
+            stretch.clear();
+            for (int32_t f = 0; f < frames; ++f) {
+                FrameRecord record{Playing, 0, 0};
+                if (const std::optional<Control> control = steer(intent)) {
+                    const Point point = panelTouch(*control);
+                    game_->touch(TouchPhase::Began, point.x, point.y);
+                    game_->touch(TouchPhase::Ended, point.x, point.y);
+                    record.touched = 1;
+                }
+                game_->frame();
+                record.outcome = probe_.outcome(*game_);
+                if (record.outcome == Playing)
+                    record.room = std::clamp(probe_.room(*game_), 0.0f, tuning_.comfortableRoom);
+                stretch.push_back(record);
+                if (record.outcome != Playing) break;
+            }
+            const auto count = static_cast<uint32_t>(stretch.size());
+            if (!writeAll(resultFd, &count, sizeof count) ||
+                !writeAll(resultFd, stretch.data(), stretch.size() * sizeof(FrameRecord)))
+                _exit(0);
+            if (stretch.empty() || stretch.back().outcome != Playing) _exit(0);
+            if (!readAll(commandFd, &frames, sizeof frames) || frames <= 0) _exit(0);
+        }
+    }
+
+    // Scores the horizon that starts at this frame. A finish beats everything, any survival beats
+    // any death, a later death beats an earlier one; among survivals, more room to the walls and
+    // hazards (least and on average) is better, and fewer touches a little. A child that went
+    // counts as a death.
+    RolloutResult score(const Lookahead& look, int64_t frame) const {
+        if (look.lost) return {Dead, 0, -1};
+        const size_t first = static_cast<size_t>(frame - look.startFrame);
         const float comfort = tuning_.comfortableRoom;
         float least = comfort, total = 0;
         int touches = 0;
         for (int f = 0; f < tuning_.horizonFrames; ++f) {
-            if (const std::optional<Control> control = steer(intent)) {
-                const Point point = panelTouch(*control);
-                game_->touch(TouchPhase::Began, point.x, point.y);
-                game_->touch(TouchPhase::Ended, point.x, point.y);
-                ++touches;
-            }
-            game_->frame();
-            result.frames = f + 1;
-            const Outcome outcome = probe_.outcome(*game_);
-            if (outcome != Playing) {
-                result.outcome = outcome;
-                result.score = outcome == Finished ? 1e6f - static_cast<float>(f) : static_cast<float>(f);
-                return result;
-            }
-            const float room = std::clamp(probe_.room(*game_), 0.0f, comfort);
-            least = std::min(least, room);
-            total += room;
+            if (first + static_cast<size_t>(f) >= look.records.size()) return {Dead, 0, -1};
+            const FrameRecord& record = look.records[first + static_cast<size_t>(f)];
+            touches += record.touched;
+            if (record.outcome != Playing)
+                return {record.outcome, f + 1,
+                        record.outcome == Finished ? 1e6f - static_cast<float>(f) : static_cast<float>(f)};
+            least = std::min(least, record.room);
+            total += record.room;
         }
-        result.score = 1000 + 200 * least / comfort +
-                       100 * total / (comfort * static_cast<float>(tuning_.horizonFrames)) -
-                       0.5f * static_cast<float>(touches);
-        return result;
+        return {Playing, tuning_.horizonFrames,
+                1000 + 200 * least / comfort + 100 * total / (comfort * static_cast<float>(tuning_.horizonFrames)) -
+                    0.5f * static_cast<float>(touches)};
     }
 
-    // One child per candidate, at most `jobs` at a time; the results do not depend on how many.
-    std::vector<RolloutResult> evaluate(const std::vector<Intent>& candidates) {
-        std::vector<RolloutResult> results(candidates.size(), RolloutResult{Dead, 0, -1});
-        struct Running {
-            pid_t pid;
-            int fd;
-            size_t index;
-        };
-        std::deque<Running> running;
-        auto collect = [&] {
-            const Running r = running.front();
-            running.pop_front();
-            RolloutResult got{};
-            if (readAll(r.fd, &got, sizeof got)) results[r.index] = got;  // a child that died counts as a death
-            ::close(r.fd);
-            while (::waitpid(r.pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        };
-        const size_t jobs = static_cast<size_t>(std::max(1, options_.jobs));
-        for (size_t i = 0; i < candidates.size(); ++i) {
-            if (running.size() >= jobs) collect();
-            int fds[2];
-            if (::pipe(fds) != 0) fail("no pipe for a look-ahead child");
-            const pid_t pid = ::fork();
-            if (pid < 0) fail("no look-ahead child could be started");
-            if (pid == 0) {
-                ::close(fds[0]);
-                const RolloutResult result = rollout(candidates[i]);
-                writeAll(fds[1], &result, sizeof result);
-                _exit(0);
-            }
-            ::close(fds[1]);
-            running.push_back({pid, fds[0], i});
+    // Frames the look-ahead still has to play to cover the horizon from this frame.
+    int32_t missingFrames(const Lookahead& look, int64_t frame) const {
+        if (look.ended) return 0;
+        const int64_t wanted = frame - look.startFrame + tuning_.horizonFrames;
+        return static_cast<int32_t>(std::max<int64_t>(0, wanted - static_cast<int64_t>(look.records.size())));
+    }
+
+    // Takes in the stretch a look-ahead was asked for; one that went without it is lost.
+    static void collect(Lookahead& look) {
+        uint32_t count = 0;
+        std::vector<FrameRecord> stretch;
+        if (readAll(look.resultFd, &count, sizeof count)) {
+            stretch.resize(count);
+            if (count == 0 || !readAll(look.resultFd, stretch.data(), count * sizeof(FrameRecord))) stretch.clear();
         }
-        while (!running.empty()) collect();
-        for (const RolloutResult& r : results)
-            framesSimulated_ += static_cast<uint64_t>(std::max(r.frames, 0)) + tuning_.framesPerChild;
+        if (stretch.empty()) {
+            look.lost = true;
+            look.ended = true;
+            return;
+        }
+        look.records.insert(look.records.end(), stretch.begin(), stretch.end());
+        if (stretch.back().outcome != Playing) look.ended = true;
+    }
+
+    // Ends a look-ahead child and reaps it.
+    static void end(Lookahead& look) {
+        if (look.pid > 0) {
+            ::kill(look.pid, SIGKILL);
+            while (::waitpid(look.pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+        if (look.resultFd >= 0) ::close(look.resultFd);
+        if (look.commandFd >= 0) ::close(look.commandFd);
+        look = Lookahead{};
+    }
+
+    // In a new child: lets go of every look-ahead's pipes, which belong to the process it was
+    // forked from.
+    void forgetLookaheads() {
+        looks_.push_back(std::move(kept_));
+        kept_ = Lookahead{};
+        for (Lookahead& look : looks_) {
+            if (look.resultFd >= 0) ::close(look.resultFd);
+            if (look.commandFd >= 0) ::close(look.commandFd);
+        }
+        looks_.clear();
+    }
+
+    Lookahead start(const Intent& intent) {
+        int results[2], commands[2];
+        if (::pipe(results) != 0) fail("no pipe for a look-ahead child");
+        if (::pipe(commands) != 0) fail("no pipe for a look-ahead child");
+        const pid_t parent = ::getpid();
+        const pid_t pid = ::fork();
+        if (pid < 0) fail("no look-ahead child could be started");
+        if (pid == 0) {
+            ::close(results[0]);
+            ::close(commands[1]);
+            // It ends with the search process that started it.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) _exit(0);
+            forgetLookaheads();
+            playAhead(intent, results[1], commands[0], tuning_.horizonFrames);
+        }
+        ::close(results[1]);
+        ::close(commands[0]);
+        Lookahead look;
+        look.pid = pid;
+        look.resultFd = results[0];
+        look.commandFd = commands[1];
+        look.startFrame = game_->context().clock.frame();
+        return look;
+    }
+
+    // Looks at the candidates from looks_.size() on, one look-ahead each, at most `jobs` playing at
+    // one time (the results do not depend on how many). The first candidate, the intent kept,
+    // is followed on by the child that already plays it. The work is counted as if every
+    // candidate had a fresh child, so the search's budget, and with it the plan, are the same.
+    std::vector<RolloutResult> evaluate(const std::vector<Intent>& candidates) {
+        const int64_t frame = game_->context().clock.frame();
+        const size_t from = looks_.size();
+        std::deque<size_t> running;
+        const size_t jobs = static_cast<size_t>(std::max(1, options_.jobs));
+        for (size_t i = from; i < candidates.size(); ++i) {
+            if (running.size() >= jobs) {
+                collect(looks_[running.front()]);
+                running.pop_front();
+            }
+            if (i == 0 && (kept_.pid > 0 || kept_.ended)) {
+                looks_.push_back(std::move(kept_));
+                kept_ = Lookahead{};
+                const int32_t more = missingFrames(looks_.back(), frame);
+                if (more == 0) continue;
+                if (writeAll(looks_.back().commandFd, &more, sizeof more)) {
+                    running.push_back(i);
+                } else {
+                    looks_.back().lost = true;
+                    looks_.back().ended = true;
+                }
+                continue;
+            }
+            looks_.push_back(start(candidates[i]));
+            running.push_back(i);
+        }
+        while (!running.empty()) {
+            collect(looks_[running.front()]);
+            running.pop_front();
+        }
+        std::vector<RolloutResult> results;
+        results.reserve(candidates.size() - from);
+        for (size_t i = from; i < candidates.size(); ++i) {
+            results.push_back(score(looks_[i], frame));
+            framesSimulated_ += static_cast<uint64_t>(std::max(results.back().frames, 0)) + tuning_.framesPerChild;
+        }
         return results;
+    }
+
+    // The chosen candidate's look-ahead goes on following it; the others end.
+    void keepOnly(size_t chosen) {
+        for (size_t i = 0; i < looks_.size(); ++i)
+            if (i != chosen && looks_[i].pid > 0) ::kill(looks_[i].pid, SIGKILL);
+        for (size_t i = 0; i < looks_.size(); ++i)
+            if (i != chosen) end(looks_[i]);
+        kept_ = std::move(looks_[chosen]);
+        looks_.clear();
+    }
+
+    void endLookaheads() {
+        looks_.push_back(std::move(kept_));
+        kept_ = Lookahead{};
+        for (const Lookahead& look : looks_)
+            if (look.pid > 0) ::kill(look.pid, SIGKILL);
+        for (Lookahead& look : looks_) end(look);
+        looks_.clear();
     }
 
     // ---- saved states and going back
@@ -485,15 +631,21 @@ private:
             if (pid < 0) fail("no process for a saved state");
             if (pid > 0) {
                 ::close(fds[0]);
-                checkpoints_.push_back({nextCheckpoint_++, pid, fds[1], game_->context().clock.frame()});
+                checkpoints_.push_back(
+                    {nextCheckpoint_++, pid, fds[1], game_->context().clock.frame(), game_->nowMs()});
+                const bool first = checkpoints_.size() == 1 && nextCheckpoint_ == 1;
                 if (checkpoints_.size() > tuning_.maxCheckpoints) {
                     endCheckpoint(checkpoints_.front());
                     checkpoints_.erase(checkpoints_.begin());
                     droppedBelow_ = checkpoints_.front().number;
+                    sendSettled();
+                } else if (first) {
+                    sendSettled();  // the touches that led to the level
                 }
                 return;
             }
             ::close(fds[1]);
+            forgetLookaheads();
             waitAsCheckpoint(fds[0]);
             ::close(fds[0]);
             // Resumed: this process carries on the search from here, and first saves this state
@@ -554,6 +706,7 @@ private:
                 target = i;
                 break;
             }
+        endLookaheads();
         for (size_t i = target + 1; i < checkpoints_.size(); ++i) endCheckpoint(checkpoints_[i]);
         checkpoints_.resize(target + 1);
         const Checkpoint& chosen = checkpoints_[target];
@@ -605,6 +758,22 @@ private:
         if (!error.empty()) writeAll(resultFd_, error.data(), error.size());
     }
 
+    // Everything before the oldest saved state is settled: the search never goes back further.
+    void sendSettled() {
+        const int64_t settledMs = checkpoints_.front().ms;
+        size_t count = 0;
+        while (count < plan_.size() && plan_[count].ms < settledMs) ++count;
+        const MessageHeader header{
+            MessageKind::Settled,         0, settledMs, framesSimulated_, backtracks_, static_cast<int32_t>(::getpid()),
+            static_cast<uint32_t>(count), 0};
+        std::vector<WireTouch> wire;
+        wire.reserve(count);
+        for (size_t i = 0; i < count; ++i)
+            wire.push_back({plan_[i].ms, static_cast<int32_t>(plan_[i].phase), plan_[i].x, plan_[i].y});
+        writeAll(resultFd_, &header, sizeof header);
+        if (!wire.empty()) writeAll(resultFd_, wire.data(), wire.size() * sizeof(WireTouch));
+    }
+
     void reportProgress() {
         const int64_t frame = game_->context().clock.frame();
         if (frame < reportedFrame_ + tuning_.reportFrames) return;
@@ -621,6 +790,7 @@ private:
     }
 
     void endAllCheckpoints() {
+        endLookaheads();
         for (const Checkpoint& c : checkpoints_) endCheckpoint(c);
         checkpoints_.clear();
     }
@@ -655,6 +825,8 @@ private:
     int widen_ = 0;
     std::vector<ScriptedTouch> plan_;
     std::vector<Checkpoint> checkpoints_;
+    Lookahead kept_;                // follows intent_ on from the last decision
+    std::vector<Lookahead> looks_;  // one per candidate of the decision being made
     uint64_t nextCheckpoint_ = 0, droppedBelow_ = 0;
     uint64_t framesSimulated_ = 0;
     int backtracks_ = 0;
@@ -770,6 +942,10 @@ Result<AutoplayPlan> planAutoplay(const AutoplayOptions& options) {
                 if (!error.empty() && !readAll(resultPipe[0], error.data(), error.size())) break;
                 if (header.kind == MessageKind::Progress) {
                     if (options.progress) options.progress(error);
+                    continue;
+                }
+                if (header.kind == MessageKind::Settled) {
+                    if (options.settled) options.settled(fromWire(wire), header.endMs);
                     continue;
                 }
                 if (!error.empty()) failure = error;

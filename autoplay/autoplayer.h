@@ -31,6 +31,10 @@ struct AutoplayOptions {
     uint64_t seed = 1;
     /// Receives a line of progress now and then; may be empty. Called in the calling process.
     std::function<void(const std::string&)> progress;
+    /// Receives, now and then, every touch of the plan that the search can no longer change: all
+    /// those before settledMs (it grows from call to call). A plan that reaches the finish line
+    /// begins with them, so a window can play them while the search goes on. May be empty.
+    std::function<void(const std::vector<ScriptedTouch>& touches, int64_t settledMs)> settled;
     /// Run the search in the search program (driftblock-planner, found beside the running program
     /// or in ../libexec/driftblock/) when there is one: it maps only what a headless game needs,
     /// so its thousands of look-ahead forks cost far less. The plan is the same either way.

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -14,9 +15,9 @@ namespace drift {
 
 namespace {
 
-// The planning process speaks in lines: "progress TEXT", then "plan FINISHED END_MS COUNT", COUNT
-// touch lines "MS PHASE X Y" (PHASE as in ScriptedTouch), and "error TEXT" when there is one, then
-// "end".
+// The planning process speaks in lines: "progress TEXT"; "settled MS COUNT" and COUNT touch lines
+// "MS PHASE X Y" (PHASE as in ScriptedTouch), the touches newly settled; then "plan FINISHED
+// END_MS COUNT" and COUNT touch lines, and "error TEXT" when there is one, then "end".
 void writeAll(int fd, const std::string& text) {
     const char* at = text.data();
     size_t left = text.size();
@@ -26,6 +27,13 @@ void writeAll(int fd, const std::string& text) {
         if (n <= 0) return;
         at += n;
         left -= static_cast<size_t>(n);
+    }
+}
+
+void writeTouches(std::ostringstream& text, const std::vector<ScriptedTouch>& touches, size_t from) {
+    for (size_t i = from; i < touches.size(); ++i) {
+        const ScriptedTouch& t = touches[i];
+        text << t.ms << ' ' << static_cast<int>(t.phase) << ' ' << t.x << ' ' << t.y << '\n';
     }
 }
 
@@ -58,12 +66,22 @@ Status BackgroundPlan::start(AutoplayOptions options) {
             if (say) say(line);
             writeAll(out, "progress " + oneLine(line) + "\n");
         };
+        options.settled = [out, sent = size_t{0}](const std::vector<ScriptedTouch>& touches,
+                                                  int64_t settledMs) mutable {
+            std::ostringstream text;
+            text.precision(9);
+            const size_t from = std::min(sent, touches.size());
+            text << "settled " << settledMs << ' ' << touches.size() - from << '\n';
+            writeTouches(text, touches, from);
+            sent = std::max(sent, touches.size());
+            writeAll(out, text.str());
+        };
         const Result<AutoplayPlan> planned = planAutoplay(options);
         const AutoplayPlan plan = planned ? *planned : AutoplayPlan{};
         std::ostringstream text;
+        text.precision(9);
         text << "plan " << (plan.finished ? 1 : 0) << ' ' << plan.endMs << ' ' << plan.touches.size() << '\n';
-        for (const ScriptedTouch& t : plan.touches)
-            text << t.ms << ' ' << static_cast<int>(t.phase) << ' ' << t.x << ' ' << t.y << '\n';
+        writeTouches(text, plan.touches, 0);
         if (!planned) text << "error " << oneLine(planned.error()) << '\n';
         text << "end\n";
         writeAll(out, text.str());
@@ -96,7 +114,11 @@ void BackgroundPlan::takeLine(const std::string& line) {
     std::istringstream in(line);
     std::string word;
     in >> word;
-    if (word == "plan") {
+    if (word == "settled") {
+        int64_t settledMs = 0;
+        in >> settledMs >> settledLeft_;
+        settledMs_ = std::max(settledMs_, settledMs);
+    } else if (word == "plan") {
         int finished = 0;
         size_t count = 0;
         in >> finished >> plan_.endMs >> count;
@@ -114,7 +136,12 @@ void BackgroundPlan::takeLine(const std::string& line) {
         int phase = 0;
         if (touch >> t.ms >> phase >> t.x >> t.y) {
             t.phase = static_cast<ScriptedTouch::Phase>(phase);
-            plan_.touches.push_back(t);
+            if (settledLeft_ > 0) {
+                --settledLeft_;
+                settled_.push_back(t);
+            } else {
+                plan_.touches.push_back(t);
+            }
         }
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "autoplay/autoplayer.h"
 #include "platform/result.h"
@@ -27,6 +29,11 @@ public:
     /// The share of the level that the plan covers so far, in percent (the level's own progress at
     /// the search's furthest point).
     int percent() const { return percent_; }
+    /// The touches of the plan settled so far, in order: the search can no longer change them, and
+    /// a plan that reaches the finish line begins with them.
+    const std::vector<ScriptedTouch>& settled() const { return settled_; }
+    /// Every touch before this virtual time is settled (0 until the search has said so).
+    int64_t settledMs() const { return settledMs_; }
     /// The plan, once poll() returned true; the failure says why there is none.
     Result<AutoplayPlan> take();
     /// Stops the planning at once.
@@ -45,7 +52,10 @@ private:
     int percent_ = 0;
     bool done_ = false;
     AutoplayPlan plan_;
-    std::string failure_;  ///< why the planning gave no plan
+    std::vector<ScriptedTouch> settled_;
+    int64_t settledMs_ = 0;
+    size_t settledLeft_ = 0;  ///< touch lines still to come of the last "settled" line
+    std::string failure_;     ///< why the planning gave no plan
     bool gotPlan_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace drift {
 namespace {
@@ -43,6 +44,40 @@ TEST(BackgroundPlan, HandsOverThePlanTheSearchMakes) {
         EXPECT_EQ(background.touches[i].x, direct.touches[i].x) << i;
         EXPECT_EQ(background.touches[i].y, direct.touches[i].y) << i;
     }
+}
+
+TEST(BackgroundPlan, HandsOverTheSettledTouchesAsTheSearchGoesOnAndThePlanBeginsWithThem) {
+    BackgroundPlan planning;
+    AutoplayOptions options = smallSearch();
+    options.frameBudget = 45000;  // well past the oldest saved state the search keeps
+    const Status started = planning.start(options);
+    ASSERT_TRUE(started) << started.error();
+    int64_t lastMs = 0;
+    size_t lastCount = 0;
+    int64_t firstMs = 0;  // the first word: the touches that led to the level
+    while (!planning.poll()) {
+        EXPECT_GE(planning.settledMs(), lastMs);
+        EXPECT_GE(planning.settled().size(), lastCount);
+        if (firstMs == 0) firstMs = planning.settledMs();
+        lastMs = planning.settledMs();
+        lastCount = planning.settled().size();
+        ::usleep(5000);
+    }
+    EXPECT_GT(firstMs, 0) << "the touches came only with the plan";
+    EXPECT_GT(planning.settledMs(), firstMs) << "nothing was settled in the level";
+    const std::vector<ScriptedTouch> settled = planning.settled();
+    ASSERT_GE(settled.size(), 4u);  // the menu's button and touches on the side panels
+    for (const ScriptedTouch& t : settled) EXPECT_LT(t.ms, planning.settledMs());
+    const Result<AutoplayPlan> plan = planning.take();
+    ASSERT_TRUE(plan) << plan.error();
+    ASSERT_GT(plan->touches.size(), settled.size());
+    for (size_t i = 0; i < settled.size(); ++i) {
+        EXPECT_EQ(plan->touches[i].ms, settled[i].ms) << i;
+        EXPECT_EQ(plan->touches[i].phase, settled[i].phase) << i;
+        EXPECT_EQ(plan->touches[i].x, settled[i].x) << i;
+        EXPECT_EQ(plan->touches[i].y, settled[i].y) << i;
+    }
+    EXPECT_GE(plan->touches[settled.size()].ms, planning.settledMs());
 }
 
 TEST(BackgroundPlan, StopsAtOnceWhenCancelled) {
