@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -444,13 +445,57 @@ void Game::close() {
 }
 
 void Game::frame() {
+    step(true);
+}
+
+bool Game::still() {
+    return !suspended() && !frameHook_ && !director_->changing() && !tweens_.active() && !physics_.isRunning() &&
+           !ads_->interstitialShown() && !audio_->audible();
+}
+
+std::optional<int64_t> Game::nextDueMs() const {
+    std::optional<int64_t> due = timers_.nextDueMs();
+    const auto sooner = [&due](int64_t ms) {
+        if (!due || ms < *due) due = ms;
+    };
+    if (scriptNext_ < script_.size()) sooner(script_[scriptNext_].ms);
+    for (const auto& shot : options_.screenshots) sooner(shot.first);
+    if (untilMs_) sooner(*untilMs_);
+    return due;
+}
+
+void Game::sleepWhileStill() {
+    // Up to the frame that reaches the next due time (that one is drawn), at most a second: a
+    // signal that ends the run is seen within it.
+    if (quitSignal() != 0) return;
+    constexpr int64_t longest = VirtualClock::framesPerSecond;
+    int64_t frames = longest;
+    if (const std::optional<int64_t> due = nextDueMs()) {
+        const int64_t dueFrame = (*due * VirtualClock::framesPerSecond + 999) / 1000;
+        frames = std::clamp<int64_t>(dueFrame - clock_.frame(), 1, longest);
+    }
+    audio_->rest();
+    const int64_t came = window_->sleepFrames(frames);
+    if (came == 0) {
+        // Input came before the next frame is due: it is taken now, and the frame runs at its time.
+        while (!quitRequested_ && !suspended() && !window_->waitForNextFrame()) takeWindowInput();
+        return;
+    }
+    // The frames that came due meanwhile, one by one (a timer due among them fires on its own
+    // frame), without input or drawing; the last of them, run next, takes what woke the window.
+    for (int64_t i = 1; i < came && !quitRequested_ && quitSignal() == 0 && !(untilMs_ && clock_.nowMs() >= *untilMs_);
+         ++i)
+        step(false);
+}
+
+void Game::step(bool live) {
     const FrameLog::Clock::time_point start =
         frameLog_.isOpen() ? FrameLog::Clock::now() : FrameLog::Clock::time_point{};
     if (!suspended()) {
         if (frameHook_) frameHook_(*this);
         deliverDueScript();
     }
-    takeWindowInput();
+    if (live) takeWindowInput();
     holdChanged();
     if (suspended()) {
         // Nothing advances; the window keeps showing the frame as it stands.
@@ -468,7 +513,7 @@ void Game::frame() {
     if (!window_) return;
     const FrameLog::Clock::time_point drawStart =
         frameLog_.isOpen() ? FrameLog::Clock::now() : FrameLog::Clock::time_point{};
-    const bool shown = window_->present(frameContent());
+    const bool shown = live && window_->present(frameContent());
     if (frameLog_.isOpen()) frameLog_.frame(start, drawStart, FrameLog::Clock::now(), shown);
 }
 
@@ -503,6 +548,7 @@ int Game::run() {
     // A terminal that closes (SIGHUP), SIGQUIT, and SIGINT or SIGTERM where the window does not
     // take them already, end the run as a quit does: every save drained, the trace whole.
     catchQuitSignals();
+    untilMs_ = until;
     runFrameLoop(
         window_.get(),
         [this, until] {
@@ -517,6 +563,10 @@ int Game::run() {
                 // A suspended game has no frames to pace: it waits for the window's next event (and
                 // draws now and then, so that an uncovered window shows its picture again).
                 window_->waitForEvent(250);
+                return;
+            }
+            if (still()) {
+                sleepWhileStill();
                 return;
             }
             // Input is taken the moment it arrives, so that the sound of a jump starts without

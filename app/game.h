@@ -71,6 +71,13 @@ public:
     int run();
     /// Runs one frame.
     void frame();
+    /// True when nothing of the game moves before the next input or due time: no scene change
+    /// or fade, no glide, no physics, nothing heard, no interstitial on its clock, no frame hook
+    /// (the autoplayer). A window then sleeps instead of drawing the same frame again.
+    bool still();
+    /// The virtual time of the next thing due by itself: a timer, a scripted touch, a screenshot
+    /// or the --until time; nothing when none is.
+    std::optional<int64_t> nextDueMs() const;
     /// Delivers one finger event now, as the touch input of the device would.
     void touch(TouchPhase phase, float x, float y);
     /// Takes one event from the window now: a finger; a play action (a finger on its control's side
@@ -129,6 +136,13 @@ private:
     AdSettings adSettingsFor(const std::string& dataDir) const;
     Status wireScenes(const AdSettings& adSettings);
 
+    /// One frame; a frame that is not live neither takes the window's input nor draws (the frames
+    /// a still window slept through, run on waking).
+    void step(bool live);
+    /// In a window with nothing moving: waits for the next input or due time with the sound
+    /// device resting, then runs the frames that would have run meanwhile, so the virtual clock
+    /// stands where 30 frames a second would have brought it.
+    void sleepWhileStill();
     void deliverDueScript();
     void takeWindowInput();
     void action(Action action, TouchPhase phase);
@@ -167,6 +181,7 @@ private:
     InputRecorder recorder_;
     FrameLog frameLog_;
 
+    std::optional<int64_t> untilMs_;  ///< when run() ends the run
     std::vector<ScriptedTouch> script_;
     size_t scriptNext_ = 0;
     std::function<void(Game&)> frameHook_;

@@ -48,6 +48,13 @@ public:
     void resume() override {
         if (AudioBackend* backend = ready()) backend->resume();
     }
+    bool audible() override {
+        AudioBackend* backend = ready();
+        return backend && backend->audible();
+    }
+    void rest() override {
+        if (AudioBackend* backend = ready()) backend->rest();
+    }
 
 private:
     struct Load {

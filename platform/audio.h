@@ -26,6 +26,11 @@ public:
     /// paused through a suspension.
     virtual void suspend() {}
     virtual void resume() {}
+    /// True while a sound or stream is heard (playing and not paused).
+    virtual bool audible() { return false; }
+    /// Lets the sound device stop asking for samples while nothing is heard; the next sound or
+    /// stream played, or anything resumed, wakes it.
+    virtual void rest() {}
 };
 
 /// A backend that plays nothing and whose every operation succeeds.
@@ -60,6 +65,10 @@ public:
     /// only a window is ever suspended, and the game's own audio operations do not change.
     void suspend() { backend_->suspend(); }
     void resume() { backend_->resume(); }
+    /// True while something is heard. Not traced, like rest(): neither changes what plays.
+    bool audible() { return backend_->audible(); }
+    /// Lets the sound device rest while nothing is heard (an idle screen).
+    void rest() { backend_->rest(); }
 
 private:
     std::unique_ptr<AudioBackend> backend_;

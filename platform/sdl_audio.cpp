@@ -77,6 +77,7 @@ public:
         Mix_SetPostMix(&MixerAudio::limit, this);
         Mix_AllocateChannels(mixingChannels);
         Mix_VolumeMusic(musicVolume);
+        device_ = mixerDevice();
         return {};
     }
 
@@ -101,12 +102,14 @@ public:
 
     void playSound(int handle) override {
         if (handle < 0 || handle >= static_cast<int>(chunks_.size())) return;
+        wake();
         // With every channel busy the sound is dropped, as a phone drops one past its voices.
         Mix_PlayChannel(-1, chunks_[handle], 0);
     }
 
     void playStream(int handle) override {
         if (handle < 0 || handle >= static_cast<int>(streams_.size())) return;
+        wake();
         Mix_PlayMusic(streams_[handle], 0);
     }
 
@@ -122,6 +125,7 @@ public:
     }
 
     void resumeAll() override {
+        wake();
         Mix_Resume(-1);
         Mix_ResumeMusic();
     }
@@ -139,13 +143,41 @@ public:
     }
 
     void resume() override {
+        wake();
         for (int channel : suspendedChannels_) Mix_Resume(channel);
         suspendedChannels_.clear();
         if (musicSuspended_) Mix_ResumeMusic();
         musicSuspended_ = false;
     }
 
+    bool audible() override {
+        for (int channel = 0; channel < mixingChannels; ++channel)
+            if (Mix_Playing(channel) && !Mix_Paused(channel)) return true;
+        return Mix_PlayingMusic() && !Mix_PausedMusic();
+    }
+
+    // A paused device no longer calls the mixer every buffer (11.6 ms) to mix silence.
+    void rest() override {
+        if (device_ == 0 || resting_ || audible()) return;
+        SDL_PauseAudioDevice(device_, 1);
+        resting_ = true;
+    }
+
 private:
+    void wake() {
+        if (!resting_) return;
+        SDL_PauseAudioDevice(device_, 0);
+        resting_ = false;
+    }
+
+    // SDL_mixer keeps the device it opened to itself. It is the one device open for output: SDL
+    // numbers those from 2 (1 is the old single-device interface's), and it plays once opened.
+    static SDL_AudioDeviceID mixerDevice() {
+        for (SDL_AudioDeviceID id = 2; id < 18; ++id)
+            if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return id;
+        return 0;
+    }
+
     // Runs on SDL's audio thread after every mix, on the whole buffer.
     static void SDLCALL limit(void* self, Uint8* stream, int bytes) {
         auto* audio = static_cast<MixerAudio*>(self);
@@ -167,6 +199,8 @@ private:
     std::map<std::string, int> streamHandles_;
     std::vector<int> suspendedChannels_;
     bool musicSuspended_ = false;
+    SDL_AudioDeviceID device_ = 0;  ///< the mixer's device; 0 when it cannot be told
+    bool resting_ = false;          ///< the device is paused while nothing is heard
 };
 
 }  // namespace

@@ -319,6 +319,28 @@ public:
         return true;
     }
 
+    int64_t sleepFrames(int64_t frames) override {
+        const auto now = [] {
+            return static_cast<uint64_t>(
+                std::chrono::nanoseconds(std::chrono::steady_clock::now().time_since_epoch()).count());
+        };
+        if (!dueKnown_) {
+            due_ = pacer_.nextDue(now());
+            dueKnown_ = true;
+        }
+        // When the last of those frames is due, near enough for a wait in whole milliseconds.
+        constexpr uint64_t frameNs = 1000000000 / VirtualClock::framesPerSecond;
+        const uint64_t last = due_ + static_cast<uint64_t>(std::max<int64_t>(frames - 1, 0)) * frameNs;
+        for (uint64_t t = now(); t < last; t = now()) {
+            const uint64_t leftMs = std::min<uint64_t>((last - t + 999999) / 1000000, 1u << 30);
+            if (SDL_WaitEventTimeout(nullptr, static_cast<int>(leftMs)) == 1) break;
+        }
+        int64_t came = 0;
+        for (const uint64_t t = now(); came < frames && due_ <= t; ++came)
+            due_ = pacer_.nextDue(due_);  // on time: the schedule moves one frame on
+        return came;
+    }
+
     void waitForEvent(int timeoutMs) override {
         SDL_WaitEventTimeout(nullptr, std::max(timeoutMs, 0));
         // The frame after a suspension starts a new schedule instead of counting the lost time.

@@ -116,6 +116,11 @@ public:
     /// Sleeps until an event arrives or timeoutMs has passed, for a suspended game, which runs no
     /// frames and so has nothing to pace.
     virtual void waitForEvent(int timeoutMs) = 0;
+    /// Sleeps, for a game where nothing moves, until an event arrives or the next `frames` frames
+    /// of the schedule have come due, whichever is first. Returns how many came due meanwhile (0
+    /// when an event came before the next one): the caller runs them at once, the last one drawn,
+    /// and the schedule goes on after them as if each had run at its time.
+    virtual int64_t sleepFrames(int64_t frames) = 0;
 };
 
 /// Whether this build takes every finger as a touch of its own: in a phone's browser two thumbs

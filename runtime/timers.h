@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace drift {
@@ -23,6 +24,11 @@ public:
     void runDue(int64_t nowMs);
     /// Number of timers not yet fired.
     size_t pending() const { return timers_.size(); }
+    /// Due time of the earliest timer not yet fired; nothing when none is.
+    std::optional<int64_t> nextDueMs() const {
+        if (timers_.empty()) return std::nullopt;
+        return timers_.begin()->first.first;
+    }
 
 private:
     struct Entry {

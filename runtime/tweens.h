@@ -20,6 +20,8 @@ public:
     /// Forgets every glide of objects that are about to be destroyed.
     void cancel(const DisplayObject& object);
     bool isGliding(const DisplayObject& object) const;
+    /// True while any object glides.
+    bool active() const { return !tweens_.empty(); }
 
 private:
     struct Tween {

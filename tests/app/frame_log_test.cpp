@@ -1,5 +1,6 @@
 // The window's frame log as a user reads it: one line per frame after a header, frame starts in
-// order about a frame apart, and a menu that sits still drawn only when it changes.
+// order, and a menu that sits still drawn only when it changes (the frames it sleeps through run
+// one after another when it wakes, undrawn, so there are as many as ever).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -50,7 +51,7 @@ TEST(FrameLog, OneLinePerWindowFrameAndAStillMenuIsNotDrawnAgain) {
         EXPECT_GE(frames[i].presentMs, 0) << i;
         EXPECT_TRUE(frames[i].shown == 0 || frames[i].shown == 1) << i;
         if (i > 0) {
-            EXPECT_GT(frames[i].startMs, frames[i - 1].startMs) << i;
+            EXPECT_GE(frames[i].startMs, frames[i - 1].startMs) << i;
         }
         shown += frames[i].shown;
     }
