@@ -478,7 +478,7 @@ void Game::sleepWhileStill() {
     const int64_t came = window_->sleepFrames(frames);
     if (came == 0) {
         // Input came before the next frame is due: it is taken now, and the frame runs at its time.
-        while (!quitRequested_ && !suspended() && !window_->waitForNextFrame()) takeWindowInput();
+        while (!quitRequested_ && quitSignal() == 0 && !suspended() && !window_->waitForNextFrame()) takeWindowInput();
         return;
     }
     // The frames that came due meanwhile, one by one (a timer due among them fires on its own
