@@ -467,6 +467,16 @@ private:
             InputEvent{TouchPhase::Began, 0, 0, suspended ? InputEvent::Kind::Suspend : InputEvent::Kind::Resume});
     }
 
+    // A click on the window is the player back in it, whichever comes first, the click or the
+    // focus event (a window manager that focuses on click may deliver the click before it): the
+    // click that brings the window back acts as well.
+    void clickedBack(std::vector<InputEvent>& events) {
+        if (!suspended_ || !shown_) return;
+        focused_ = true;
+        suspended_ = false;
+        events.push_back(InputEvent{TouchPhase::Began, 0, 0, InputEvent::Kind::Resume});
+    }
+
     void addController(int deviceIndex) {
         if (!SDL_IsGameController(deviceIndex)) return;
         SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
@@ -532,6 +542,7 @@ private:
             case SDL_WINDOWEVENT: handleWindowEvent(event.window, events); break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+                clickedBack(events);
                 if (source_ != Source::None) break;
                 source_ = Source::Mouse;
                 emitWindowPoint(events, TouchPhase::Began, event.button.x, event.button.y);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "runtime/letterbox.h"
 #include "tests/support/game_harness.h"
 
 namespace drift::testing {
@@ -35,6 +36,15 @@ protected:
         e.type = type;
         e.key.keysym.scancode = code;
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    static void mouseButton(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
     void frames(int n) {
@@ -143,6 +153,30 @@ TEST_F(Suspend, AScriptedRunGoesOnWhileAwayAndSuspendsOnlyWhenItsTouchesAreDone)
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     frames(1);
     EXPECT_TRUE(game->suspended()) << "with the script done, leaving the window suspends the game again";
+}
+
+// The click that focuses the window acts, whether the window manager sends the focus before the
+// click or after it.
+TEST_F(Suspend, TheClickThatBringsTheWindowBackActs) {
+    for (const bool focusFirst : {true, false}) {
+        SCOPED_TRACE(focusFirst ? "focus, then click" : "click, then focus");
+        ASSERT_TRUE(runUntilShown("menu"));
+        windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        frames(3);
+        ASSERT_TRUE(game->suspended());
+        const Letterbox box = letterboxFor(defaultWindowWidth, defaultWindowHeight);
+        const int x = box.x + static_cast<int>(240 * box.scale), y = box.y + static_cast<int>(284 * box.scale);
+        if (focusFirst) windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        mouseButton(SDL_MOUSEBUTTONDOWN, x, y);
+        mouseButton(SDL_MOUSEBUTTONUP, x, y);
+        if (!focusFirst) windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        frames(1);
+        EXPECT_FALSE(game->suspended());
+        EXPECT_EQ(game->director().current()->name(), "about") << "the about button was tapped";
+        ASSERT_TRUE(runUntilShown("about"));
+        game->input(InputEvent::of(Action::Back));
+        ASSERT_TRUE(runUntilShown("menu"));
+    }
 }
 
 TEST_F(Suspend, AMouseButtonHeldAcrossTheSuspensionActsOnNothingAfterwards) {
