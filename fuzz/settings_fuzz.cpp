@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/ad_client.h"
+#include "runtime/ad_client.h"
 #include "platform/parse_error.h"
 #include "platform/warnings.h"
 

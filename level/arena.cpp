@@ -2,7 +2,7 @@
 
 #include "scene/context.h"
 #include "level/player_controls.h"
-#include "platform/physics.h"
+#include "runtime/physics.h"
 
 namespace drift {
 

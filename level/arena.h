@@ -1,6 +1,6 @@
 #pragma once
 #include "runtime/display.h"
-#include "platform/physics.h"
+#include "runtime/physics.h"
 
 namespace drift {
 

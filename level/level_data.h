@@ -5,7 +5,7 @@
 
 #include "level/level_record.h"
 #include "scene/routes.h"
-#include "platform/physics.h"
+#include "runtime/physics.h"
 
 namespace drift {
 

@@ -6,7 +6,7 @@
 
 #include "level/level_data.h"
 #include "runtime/display.h"
-#include "platform/physics.h"
+#include "runtime/physics.h"
 
 namespace drift {
 

@@ -9,8 +9,8 @@
 #include "level/level_objects.h"
 #include "level/object_tags.h"
 #include "scene/director.h"
-#include "platform/audio.h"
-#include "platform/physics.h"
+#include "runtime/audio.h"
+#include "runtime/physics.h"
 #include "stats/number_text.h"
 #include "stats/statistics.h"
 

@@ -2,8 +2,8 @@
 
 #include "scene/context.h"
 #include "scene/game_state.h"
-#include "platform/audio.h"
-#include "platform/physics.h"
+#include "runtime/audio.h"
+#include "runtime/physics.h"
 
 namespace drift {
 

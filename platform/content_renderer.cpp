@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/ad_client.h"
+#include "runtime/ad_client.h"
 #include "platform/det_math.h"
 #include "runtime/display.h"
 #include "platform/fonts.h"

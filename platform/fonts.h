@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/result.h"
-#include "runtime/display.h"
 
 struct _TTF_Font;
 
@@ -15,9 +14,12 @@ namespace drift {
 /// uses. Also measures texts, in content units (one point of font size is one content unit).
 /// The font is not shipped with the game: on Debian it is DejaVu Sans Bold (fonts-dejavu-core),
 /// which comes under its own licence (Bitstream Vera, with DejaVu's changes in the public domain).
-class Fonts : public TextMeasurer {
+class Fonts {
 public:
-    ~Fonts() override;
+    Fonts() = default;
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
 
     /// Finds the system's bold sans font; nothing when there is none. The build chooses how.
     static std::optional<std::string> findBoldFont();
@@ -27,7 +29,9 @@ public:
 
     /// The font at a size, opened on first use; null when it cannot be opened.
     _TTF_Font* font(int size) const;
-    void measure(const std::string& text, int fontSize, float& width, float& height) const override;
+    /// The size a text takes in the font at fontSize, in content units; 0 x 0 when it cannot be
+    /// measured.
+    void measure(const std::string& text, int fontSize, float& width, float& height) const;
 
 private:
     std::string path_;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/audio_backend.h"
 #include "platform/result.h"
 #include "platform/peak_limiter.h"
-#include "platform/window.h"
+#include "platform/audio_backend.h"
 
 namespace drift {
 

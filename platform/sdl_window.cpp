@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ad_client.h"
+#include "runtime/ad_client.h"
 #include "platform/content_renderer.h"
 #include "platform/cursor_hider.h"
 #include "platform/destroyed_window.h"

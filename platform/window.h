@@ -138,16 +138,4 @@ bool asksGlDriverName();
 Status saveScreenshot(const FrameContent& frame, const std::string& assetDir, const Fonts& fonts,
                       const std::string& file);
 
-/// Makes the SDL_mixer audio backend; the failure says why no audio device opens.
-class AudioBackend;
-Result<std::unique_ptr<AudioBackend>> makeMixerAudio();
-/// Frees what SDL keeps for the calling thread (its error text, for one). Call it last on a thread
-/// that SDL did not start and that used SDL, such as one that opened the audio device; SDL frees
-/// this only for threads of its own, and never on the main thread, whose state SDL still needs.
-void releaseSdlThreadState();
-
-/// Keeps the system's sound libraries from reporting on stderr what the game reports itself (a
-/// missing sound card, once). On the desktop that is ALSA; a browser has nothing to quieten.
-void quietSoundLibraries();
-
 }  // namespace drift

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/det_math.h"
-#include "platform/physics.h"
+#include "platform/fonts.h"
 #include "runtime/trace.h"
 
 namespace drift {
@@ -17,7 +17,7 @@ constexpr float degreesToRadians = 3.14159265358979323846f / 180.0f;
 void DisplayObject::setText(const std::string& text) {
     text_ = text;
     if (view_) {
-        if (view_->measurer_) view_->measurer_->measure(text_, fontSize, width, height);
+        if (view_->fonts_) view_->fonts_->measure(text_, fontSize, width, height);
         view_->traceText(*this);
     }
 }
@@ -38,12 +38,12 @@ bool DisplayObject::contains(float px, float py) const {
     return std::fabs(ux) <= width / 2 && std::fabs(uy) <= height / 2;
 }
 
-View::View(std::string sceneName, Trace* trace, Physics* physics, const TextMeasurer* measurer)
-    : sceneName_(std::move(sceneName)), trace_(trace), physics_(physics), measurer_(measurer) {}
+View::View(std::string sceneName, Trace* trace, ObjectReleaser* releaser, const Fonts* fonts)
+    : sceneName_(std::move(sceneName)), trace_(trace), releaser_(releaser), fonts_(fonts) {}
 
 View::~View() {
-    if (physics_)
-        for (auto& object : objects_) physics_->removeBody(*object);
+    if (releaser_)
+        for (auto& object : objects_) releaser_->release(*object);
 }
 
 DisplayObject& View::insert(std::unique_ptr<DisplayObject> object) {
@@ -109,7 +109,7 @@ void View::remove(DisplayObject& object) {
     object.visible = false;
     object.onTouch = nullptr;
     object.onTap = nullptr;
-    if (physics_) physics_->removeBody(object);
+    if (releaser_) releaser_->release(object);
 }
 
 bool ViewChanges::sameLook(const Look& look, const DisplayObject& object) {

@@ -8,9 +8,8 @@
 
 namespace drift {
 
+class Fonts;
 class Trace;
-class Physics;
-class TextMeasurer;
 class View;
 struct ContactOther;
 
@@ -79,11 +78,20 @@ private:
     View* view_ = nullptr;
 };
 
+/// Told when a view lets an object go (removed, or the view destroyed), so that what is bound to
+/// the object elsewhere, such as its body in the physics world, goes with it.
+class ObjectReleaser {
+public:
+    virtual ~ObjectReleaser() = default;
+    virtual void release(DisplayObject& object) = 0;
+};
+
 /// A scene's display list. It owns its objects; drawing order is the order of insertion (later
-/// objects on top). Destroying the view removes its objects' bodies from the physics world.
+/// objects on top). Texts are measured in fonts (none: they measure nothing). Objects the view lets
+/// go of, and all of them when it is destroyed, go to the releaser.
 class View {
 public:
-    View(std::string sceneName, Trace* trace, Physics* physics, const TextMeasurer* measurer);
+    View(std::string sceneName, Trace* trace, ObjectReleaser* releaser, const Fonts* fonts);
     ~View();
     View(const View&) = delete;
     View& operator=(const View&) = delete;
@@ -113,8 +121,8 @@ private:
 
     std::string sceneName_;
     Trace* trace_;
-    Physics* physics_;
-    const TextMeasurer* measurer_;
+    ObjectReleaser* releaser_;
+    const Fonts* fonts_;
     std::vector<std::unique_ptr<DisplayObject>> objects_;
 };
 
@@ -148,13 +156,6 @@ private:
     bool known_ = false;
     const View* view_ = nullptr;
     std::vector<Look> looks_;
-};
-
-/// Measures texts in the system's bold font, in content units.
-class TextMeasurer {
-public:
-    virtual ~TextMeasurer() = default;
-    virtual void measure(const std::string& text, int fontSize, float& width, float& height) const = 0;
 };
 
 }  // namespace drift

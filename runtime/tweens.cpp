@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "runtime/display.h"
-#include "platform/physics.h"
+#include "runtime/physics.h"
 
 namespace drift {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_client.h"
+#include "runtime/ad_client.h"
 
 namespace drift {
 
@@ -17,7 +17,7 @@ class Statistics;
 class Tweens;
 class Director;
 class GameState;
-class TextMeasurer;
+class Fonts;
 
 /// The one object every scene gets instead of reaching for globals: the platform services, the
 /// scene machinery and the process-wide state.
@@ -34,7 +34,7 @@ struct Context {
     Tweens& tweens;
     Director& director;
     GameState& state;
-    const TextMeasurer& fonts;
+    const Fonts& fonts;
     AdSettings adSettings;
     /// Height of the visible screen in content units (more than 320 on screens taller than 3:2).
     std::function<float()> visibleHeight;

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/audio.h"
+#include "runtime/audio.h"
 
 namespace drift {
 

@@ -1,6 +1,6 @@
 #include "scene/scene.h"
 
-#include "platform/physics.h"
+#include "runtime/physics.h"
 #include "runtime/timers.h"
 #include "runtime/trace.h"
 #include "runtime/virtual_clock.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/audio.h"
+#include "runtime/audio.h"
 
 namespace drift {
 

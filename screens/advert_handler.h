@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ad_client.h"
+#include "runtime/ad_client.h"
 
 namespace drift {
 

@@ -5,8 +5,8 @@
 #include "scene/director.h"
 #include "scene/game_state.h"
 #include "scene/scene_audio.h"
-#include "platform/audio.h"
-#include "platform/physics.h"
+#include "runtime/audio.h"
+#include "runtime/physics.h"
 #include "screens/button_pair.h"
 
 namespace drift {

@@ -5,6 +5,7 @@
 
 #include "scene/director.h"
 #include "scene/game_state.h"
+#include "platform/fonts.h"
 #include "screens/button_pair.h"
 #include "stats/leading_number.h"
 #include "stats/number_text.h"

@@ -1,6 +1,6 @@
 // The search program plays headless games only: it has no window, no sound device and takes no
 // screenshots, so the code that drives them (and the libraries behind it) stays out of it.
-#include "platform/audio.h"
+#include "platform/audio_backend.h"
 #include "platform/window.h"
 
 namespace drift {

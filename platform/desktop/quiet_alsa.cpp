@@ -1,6 +1,6 @@
 #include <dlfcn.h>
 
-#include "platform/window.h"
+#include "platform/audio_backend.h"
 
 namespace drift {
 

@@ -9,6 +9,7 @@
 #include "platform/threads.h"
 #include "runtime/virtual_clock.h"
 #include "platform/window.h"
+#include "platform/audio_backend.h"
 
 namespace drift {
 

@@ -2,7 +2,7 @@
 // to a hazard) and the next physics step reports the contact, as drifting would.
 #include <gtest/gtest.h>
 
-#include "platform/physics.h"
+#include "runtime/physics.h"
 #include "tests/support/game_harness.h"
 
 namespace drift::testing {

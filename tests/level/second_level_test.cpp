@@ -3,7 +3,7 @@
 // game knows it; the game is only pointed at the folder.
 #include <gtest/gtest.h>
 
-#include "platform/physics.h"
+#include "runtime/physics.h"
 #include "tests/support/game_harness.h"
 
 namespace drift::testing {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_client.h"
+#include "runtime/ad_client.h"
 #include "platform/parse_error.h"
 #include "platform/warnings.h"
 

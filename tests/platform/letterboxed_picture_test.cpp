@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/ad_client.h"
+#include "runtime/ad_client.h"
 #include "platform/content_renderer.h"
 #include "runtime/display.h"
 #include "platform/fonts.h"

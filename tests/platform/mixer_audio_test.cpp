@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/audio_backend.h"
 #include "platform/window.h"
 #include "tests/platform/picture_helpers.h"
 

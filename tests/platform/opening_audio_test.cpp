@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/audio_backend.h"
 
 namespace drift {
 namespace {

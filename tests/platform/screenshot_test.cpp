@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/ad_client.h"
+#include "runtime/ad_client.h"
 #include "runtime/display.h"
 #include "platform/fonts.h"
 #include "runtime/timers.h"

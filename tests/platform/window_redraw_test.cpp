@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_client.h"
+#include "runtime/ad_client.h"
 #include "runtime/display.h"
 #include "platform/fonts.h"
 #include "runtime/timers.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/physics.h"
+#include "runtime/physics.h"
 #include "tests/support/game_harness.h"
 
 namespace drift::testing {

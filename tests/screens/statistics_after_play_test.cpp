@@ -2,7 +2,7 @@
 // progress, a completion, and the next attempt after it, in each mode.
 #include <gtest/gtest.h>
 
-#include "platform/physics.h"
+#include "runtime/physics.h"
 #include "tests/support/game_harness.h"
 
 namespace drift::testing {

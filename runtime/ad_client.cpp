@@ -1,4 +1,4 @@
-#include "platform/ad_client.h"
+#include "runtime/ad_client.h"
 
 #include <algorithm>
 #include <cstddef>

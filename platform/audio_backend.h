@@ -2,11 +2,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
+
+#include "platform/result.h"
 
 namespace drift {
-
-class Trace;
 
 /// What actually makes sound: SDL_mixer in a window, nothing in a headless run.
 class AudioBackend {
@@ -42,38 +41,15 @@ std::unique_ptr<AudioBackend> makeSilentAudio();
 /// are loaded into it once it is. When open() gives null the game plays on silently.
 std::unique_ptr<AudioBackend> makeOpeningAudio(std::function<std::unique_ptr<AudioBackend>()> open);
 
-/// The game's audio: short sounds and streams, each played once. Every call is traced, so a
-/// headless run shows exactly what a window run would have played.
-class Audio {
-public:
-    struct Handle {
-        int id = -1;
-        bool stream = false;
-        std::string file;
-    };
+/// Makes the SDL_mixer audio backend; the failure says why no audio device opens.
+Result<std::unique_ptr<AudioBackend>> makeMixerAudio();
+/// Frees what SDL keeps for the calling thread (its error text, for one). Call it last on a thread
+/// that SDL did not start and that used SDL, such as one that opened the audio device; SDL frees
+/// this only for threads of its own, and never on the main thread, whose state SDL still needs.
+void releaseSdlThreadState();
 
-    Audio(std::unique_ptr<AudioBackend> backend, std::string assetDir, Trace* trace);
-
-    Handle loadSound(const std::string& file);
-    Handle loadStream(const std::string& file);
-    /// Plays the sound or stream once from its start; name is the game's name for it.
-    void play(const Handle& handle, const std::string& name);
-    void stopAll();
-    bool rewindAll();
-    void resumeAll();
-    /// Holds all audio while the game is suspended, and lets it go on afterwards. Not traced:
-    /// only a window is ever suspended, and the game's own audio operations do not change.
-    void suspend() { backend_->suspend(); }
-    void resume() { backend_->resume(); }
-    /// True while something is heard. Not traced, like rest(): neither changes what plays.
-    bool audible() { return backend_->audible(); }
-    /// Lets the sound device rest while nothing is heard (an idle screen).
-    void rest() { backend_->rest(); }
-
-private:
-    std::unique_ptr<AudioBackend> backend_;
-    std::string assetDir_;
-    Trace* trace_;
-};
+/// Keeps the system's sound libraries from reporting on stderr what the game reports itself (a
+/// missing sound card, once). On the desktop that is ALSA; a browser has nothing to quieten.
+void quietSoundLibraries();
 
 }  // namespace drift
