@@ -16,6 +16,8 @@
 #include "platform/threads.h"
 #include "platform/user_paths.h"
 #include "platform/warnings.h"
+#include "runtime/frame_builder.h"
+#include "runtime/letterbox.h"
 
 namespace drift {
 
@@ -137,9 +139,13 @@ Status Game::loadGameFiles() {
 Status Game::openDevices() {
     std::unique_ptr<AudioBackend> backend;
     if (!options_.headless) {
-        WindowOptions windowOptions;
+        WindowOptions windowOptions = letterboxedWindow();
         windowOptions.fullscreen = options_.fullscreen;
         windowOptions.appId = desktopEntryId;
+        // The player block, the one thing every screen of the game is about.
+        windowOptions.iconFile = "greenBlock.png";
+        windowOptions.nextFrameDue = [this](uint64_t nowNs) { return pacer_.nextDue(nowNs); };
+        windowOptions.framePeriodNs = 1000000000 / VirtualClock::framesPerSecond;
         Result<std::unique_ptr<GameWindow>> window = GameWindow::open("driftblock", assetDir_, fonts_, windowOptions);
         if (!window) return Status::failure("cannot open the window: " + window.error());
         window_ = std::move(*window);
@@ -304,9 +310,7 @@ bool Game::showStill(const View& view, int waitMs) {
         if (e.action == Action::Back) quitRequested_ = true;
         if (e.action == Action::Fullscreen) window_->setFullscreen(!window_->fullscreen());
     }
-    FrameContent content;
-    content.view = &view;
-    window_->present(content);
+    window_->present(frameOf(&view));
     if (!quitRequested_) window_->waitForEvent(waitMs);
     return !quitRequested_;
 }
@@ -517,15 +521,13 @@ void Game::step(bool live) {
     if (frameLog_.isOpen()) frameLog_.frame(start, drawStart, FrameLog::Clock::now(), shown);
 }
 
-FrameContent Game::frameContent() const {
-    FrameContent content;
+const FrameContent& Game::frameContent() {
     const int64_t now = clock_.nowMs();
     const Scene* shown = director_->showingLeaving(now) ? director_->leaving() : director_->current();
-    content.view = shown ? &shown->view() : nullptr;
-    content.fadeDarkness = director_->fadeDarkness(now);
-    content.ads = ads_.get();
-    if (const Overlay* top = director_->topOverlay()) content.notice = &top->view();
-    return content;
+    const Overlay* top = director_->topOverlay();
+    buildFrame(frame_, shown ? &shown->view() : nullptr, director_->fadeDarkness(now), ads_.get(),
+               top ? &top->view() : nullptr);
+    return frame_;
 }
 
 void Game::takeScreenshots() {
@@ -585,7 +587,8 @@ int Game::run() {
             const bool traceWhole = trace_.flush();
             const bool recordWhole = recorder_.close();
             exitCode_ = traceWhole && recordWhole ? 0 : 1;
-        });
+        },
+        [this](uint64_t nowNs) { return pacer_.nextDue(nowNs); });
     return exitCode_;
 }
 

@@ -16,6 +16,7 @@
 #include "runtime/audio.h"
 #include "platform/documents.h"
 #include "runtime/frame_log.h"
+#include "runtime/frame_pacer.h"
 #include "platform/fonts.h"
 #include "platform/result.h"
 #include "runtime/physics.h"
@@ -156,7 +157,8 @@ private:
     void closeTopOverlay();
     void holdChanged();
     void takeScreenshots();
-    FrameContent frameContent() const;
+    /// What the window shows now (built anew at each call, into the one frame kept for it).
+    const FrameContent& frameContent();
 
     GameOptions options_;
     std::string assetDir_;
@@ -197,6 +199,9 @@ private:
     /// The pause notice and the menu's quit question while they are on the director's stack.
     const Overlay* pauseNotice_ = nullptr;
     const Overlay* quitNotice_ = nullptr;
+    /// The window's frames: one every 1/30 s of the steady clock, in nanoseconds.
+    FramePacer pacer_{1000000000, VirtualClock::framesPerSecond};
+    FrameContent frame_;
 };
 
 }  // namespace drift

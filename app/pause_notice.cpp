@@ -6,7 +6,7 @@ namespace {
 
 class PauseNotice : public Overlay {
 public:
-    explicit PauseNotice(const TextMeasurer& fonts) : view_("notice", nullptr, nullptr, &fonts) {
+    explicit PauseNotice(const Fonts& fonts) : view_("notice", nullptr, nullptr, &fonts) {
         // Two lines, so that the second fits the arena between the side panels.
         view_.newText("paused", pauseTitle, 24, Color{1, 1, 1}, 240, 145);
         view_.newText("pauseHelp", pauseHelp, 12, Color{1, 1, 1}, 240, 172);
@@ -25,7 +25,7 @@ private:
 
 class QuitNotice : public Overlay {
 public:
-    explicit QuitNotice(const TextMeasurer& fonts) : view_("notice", nullptr, nullptr, &fonts) {
+    explicit QuitNotice(const Fonts& fonts) : view_("notice", nullptr, nullptr, &fonts) {
         view_.newText("quit", quitText, 16, Color{1, 1, 1}, 240, 20);
     }
 
@@ -39,11 +39,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Overlay> makePauseNotice(const TextMeasurer& fonts) {
+std::unique_ptr<Overlay> makePauseNotice(const Fonts& fonts) {
     return std::make_unique<PauseNotice>(fonts);
 }
 
-std::unique_ptr<Overlay> makeQuitNotice(const TextMeasurer& fonts) {
+std::unique_ptr<Overlay> makeQuitNotice(const Fonts& fonts) {
     return std::make_unique<QuitNotice>(fonts);
 }
 

@@ -3,7 +3,8 @@
 // renderer, whose picture goes to the window system without GL, and both show a new picture at
 // every frame:
 //   BM_DrawLevelFrame  the committed normal replay in play, one game frame run (not timed) and
-//                      then presented through the game's own window, so every frame moves;
+//                      then built and presented through the game's own window, so every frame
+//                      moves;
 //   BM_DrawBaseline    one copy of a picture of the letterboxed content's size, in the window's
 //                      own pixel format, into the content's place, black bands and a present.
 // The window system is SDL's dummy video driver, so the copy of the window's pixels to a screen is
@@ -20,6 +21,7 @@
 #include "app/input_script.h"
 #include "bench/bench_level.h"
 #include "platform/window.h"
+#include "runtime/frame_builder.h"
 #include "runtime/letterbox.h"
 
 namespace drift {
@@ -47,12 +49,8 @@ struct ReplayInPlay {
         return inLevel();
     }
     bool inLevel() { return !game->director().changing() && game->director().current()->name() == "level1"; }
-    FrameContent content() {
-        FrameContent frame;
-        frame.view = &game->director().current()->view();
-        frame.ads = &game->context().ads;
-        return frame;
-    }
+    // What the window is given for the frame, built as the game builds it.
+    void build(FrameContent& frame) { buildFrame(frame, &game->director().current()->view(), 0, &game->context().ads); }
 };
 
 void BM_DrawLevelFrame(benchmark::State& state) {
@@ -62,13 +60,15 @@ void BM_DrawLevelFrame(benchmark::State& state) {
         state.SkipWithError("the replay did not reach the level");
         return;
     }
-    Result<std::unique_ptr<GameWindow>> opened = GameWindow::open("bench", play.game->assetDir(), play.game->fonts());
+    Result<std::unique_ptr<GameWindow>> opened =
+        GameWindow::open("bench", play.game->assetDir(), play.game->fonts(), letterboxedWindow());
     if (!opened) {
         state.SkipWithError(opened.error().c_str());
         return;
     }
     std::unique_ptr<GameWindow> window = std::move(*opened);
     int64_t shown = 0;
+    FrameContent frame;
     for (auto _ : state) {
         state.PauseTiming();
         play.game->frame();
@@ -77,8 +77,9 @@ void BM_DrawLevelFrame(benchmark::State& state) {
             state.SkipWithError("the replay did not reach the level again");
             break;
         }
-        const FrameContent frame = play.content();
         state.ResumeTiming();
+        // Building the frame is part of drawing it.
+        play.build(frame);
         shown += window->present(frame) ? 1 : 0;
     }
     state.counters["shown"] = benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kAvgIterations);

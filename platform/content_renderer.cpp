@@ -8,20 +8,13 @@
 #include <cmath>
 #include <cstddef>
 
-#include "runtime/ad_client.h"
 #include "platform/det_math.h"
-#include "runtime/display.h"
 #include "platform/fonts.h"
-#include "runtime/letterbox.h"
 #include "platform/window.h"
 
 namespace drift {
 
 namespace {
-constexpr const char* bannerFile = "adBanner.png";
-static_assert(AdClient::bannerHeight <= Letterbox::bannerBand,
-              "the letterbox keeps room below the content for the banner");
-constexpr const char* interstitialFile = "adInterstitial.png";
 constexpr float pi = 3.14159265f;
 // A prepared picture left unused this many frames (three seconds) is let go, so objects that keep
 // changing size or angle do not pile up copies.
@@ -31,11 +24,11 @@ uint8_t channel(float value) {
     return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
-// The rectangle an object covers, in target pixels: centred on its place, or hanging from it
-// when anchored by the top-left corner.
-SDL_FRect placeOf(const DisplayObject& object, float width, float height, float pixelsPerUnit) {
-    const float left = object.anchorTopLeft ? object.x : object.x - width / 2;
-    const float top = object.anchorTopLeft ? object.y : object.y - height / 2;
+// The rectangle an item covers, in target pixels: centred on its place, or hanging from it when
+// anchored by the top-left corner.
+SDL_FRect placeOf(const DrawItem& item, float width, float height, float pixelsPerUnit) {
+    const float left = item.anchorTopLeft ? item.x : item.x - width / 2;
+    const float top = item.anchorTopLeft ? item.y : item.y - height / 2;
     return SDL_FRect{left * pixelsPerUnit, top * pixelsPerUnit, width * pixelsPerUnit, height * pixelsPerUnit};
 }
 
@@ -215,16 +208,17 @@ std::vector<ContentRenderer::Piece> piecesOf(const SDL_Surface* picture, int wid
 }
 }  // namespace
 
-bool reachesContentArea(const DisplayObject& object, float width, float height, float pixelsPerUnit) {
-    const float left = object.anchorTopLeft ? object.x : object.x - width / 2;
-    const float top = object.anchorTopLeft ? object.y : object.y - height / 2;
+bool reachesContentArea(const DrawItem& item, float width, float height, float contentWidth, float contentHeight,
+                        float pixelsPerUnit) {
+    const float left = item.anchorTopLeft ? item.x : item.x - width / 2;
+    const float top = item.anchorTopLeft ? item.y : item.y - height / 2;
     const float centreX = left + width / 2, centreY = top + height / 2;
-    const float angle = object.rotation * pi / 180.0f;
+    const float angle = item.rotation * pi / 180.0f;
     const float c = std::fabs(detCos(angle)), s = std::fabs(detSin(angle));
     const float halfWidth = (width * c + height * s) / 2, halfHeight = (width * s + height * c) / 2;
     const float margin = 2.0f / std::max(pixelsPerUnit, 1e-3f);
-    return centreX + halfWidth + margin > 0 && centreX - halfWidth - margin < Letterbox::contentWidth &&
-           centreY + halfHeight + margin > 0 && centreY - halfHeight - margin < Letterbox::contentHeight;
+    return centreX + halfWidth + margin > 0 && centreX - halfWidth - margin < contentWidth &&
+           centreY + halfHeight + margin > 0 && centreY - halfHeight - margin < contentHeight;
 }
 
 ContentRenderer::ContentRenderer(SDL_Renderer* renderer, std::string assetDir, const Fonts& fonts)
@@ -298,34 +292,21 @@ void ContentRenderer::drawContent(const FrameContent& frame, float pixelsPerUnit
     targetFormat_ = targetFormat();
     clearTarget();
 
-    if (frame.view) {
-        for (const auto& owned : frame.view->objects()) {
-            const DisplayObject& object = *owned;
-            if (!object.visible || object.removed) continue;
-            if (object.kind == ObjectKind::Image) drawImage(object, pixelsPerUnit);
-            else if (object.kind == ObjectKind::Text) drawText(object, pixelsPerUnit);
-        }
-    }
+    for (const DrawItem& item : frame.items) drawItem(frame, item, pixelsPerUnit);
     const uint8_t darkness = channel(frame.fadeDarkness);
     if (darkness > 0) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, darkness);
-        const SDL_FRect all{0, 0, Letterbox::contentWidth * pixelsPerUnit, Letterbox::contentHeight * pixelsPerUnit};
+        const SDL_FRect all{0, 0, frame.width * pixelsPerUnit, frame.height * pixelsPerUnit};
         SDL_RenderFillRectF(renderer_, &all);
     }
-    if (frame.notice)
-        for (const auto& owned : frame.notice->objects()) {
-            const DisplayObject& object = *owned;
-            if (!object.visible || object.removed) continue;
-            if (object.kind == ObjectKind::Image) drawImage(object, pixelsPerUnit);
-            else if (object.kind == ObjectKind::Text) drawText(object, pixelsPerUnit);
-        }
+    for (const DrawItem& item : frame.overFade) drawItem(frame, item, pixelsPerUnit);
     dropUnusedTexts();
     dropUnusedPrepared();
 
-    if (frame.ads && frame.ads->interstitialShown()) {
-        const SDL_FRect all{0, 0, Letterbox::contentWidth * pixelsPerUnit, Letterbox::contentHeight * pixelsPerUnit};
-        drawPicture(interstitialFile, all, 0);
+    if (frame.cover) {
+        const SDL_FRect all{0, 0, frame.width * pixelsPerUnit, frame.height * pixelsPerUnit};
+        drawPicture(*frame.cover, all, 0);
     }
 }
 
@@ -356,12 +337,16 @@ void ContentRenderer::clearTarget() {
     SDL_RenderClear(renderer_);
 }
 
-void ContentRenderer::drawImage(const DisplayObject& object, float pixelsPerUnit) {
-    if (object.imageFile.empty()) return;
+void ContentRenderer::drawItem(const FrameContent& frame, const DrawItem& item, float pixelsPerUnit) {
+    if (item.kind == DrawItem::Kind::Picture) drawImage(frame, item, pixelsPerUnit);
+    else drawText(frame, item, pixelsPerUnit);
+}
+
+void ContentRenderer::drawImage(const FrameContent& frame, const DrawItem& item, float pixelsPerUnit) {
+    if (!item.file || item.file->empty()) return;
     // Most of a level lies far above or below the screen at any moment.
-    if (!reachesContentArea(object, object.width, object.height, pixelsPerUnit)) return;
-    if (drawPicture(object.imageFile, placeOf(object, object.width, object.height, pixelsPerUnit), object.rotation))
-        ++drawnObjects_;
+    if (!reachesContentArea(item, item.width, item.height, frame.width, frame.height, pixelsPerUnit)) return;
+    if (drawPicture(*item.file, placeOf(item, item.width, item.height, pixelsPerUnit), item.rotation)) ++drawnObjects_;
 }
 
 bool ContentRenderer::drawPicture(const std::string& file, const SDL_FRect& place, double angle) {
@@ -472,25 +457,24 @@ void ContentRenderer::dropUnusedPrepared() {
     }
 }
 
-void ContentRenderer::drawText(const DisplayObject& object, float pixelsPerUnit) {
-    const TextTexture* entry = text(object);
+void ContentRenderer::drawText(const FrameContent& frame, const DrawItem& item, float pixelsPerUnit) {
+    const TextTexture* entry = text(item);
     if (!entry || !entry->texture) return;
-    if (!reachesContentArea(object, entry->width, entry->height, pixelsPerUnit)) return;
+    if (!reachesContentArea(item, entry->width, entry->height, frame.width, frame.height, pixelsPerUnit)) return;
     ++drawnObjects_;
-    const SDL_FRect place = placeOf(object, entry->width, entry->height, pixelsPerUnit);
-    SDL_RenderCopyExF(renderer_, entry->texture, nullptr, &place, object.rotation, nullptr, SDL_FLIP_NONE);
+    const SDL_FRect place = placeOf(item, entry->width, entry->height, pixelsPerUnit);
+    SDL_RenderCopyExF(renderer_, entry->texture, nullptr, &place, item.rotation, nullptr, SDL_FLIP_NONE);
 }
 
-const ContentRenderer::TextTexture* ContentRenderer::text(const DisplayObject& object) {
-    if (object.text().empty()) return nullptr;
-    TextKey key{object.text(), object.fontSize, channel(object.color.r), channel(object.color.g),
-                channel(object.color.b)};
+const ContentRenderer::TextTexture* ContentRenderer::text(const DrawItem& item) {
+    if (!item.text || item.text->empty()) return nullptr;
+    TextKey key{*item.text, item.fontSize, channel(item.color.r), channel(item.color.g), channel(item.color.b)};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TextTexture entry;
-        if (TTF_Font* font = fonts_.font(object.fontSize)) {
+        if (TTF_Font* font = fonts_.font(item.fontSize)) {
             const SDL_Color color{std::get<2>(key), std::get<3>(key), std::get<4>(key), 255};
-            if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, object.text().c_str(), color)) {
+            if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, item.text->c_str(), color)) {
                 entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
                 // The font is opened at twice its size: half the pixels are one content unit.
                 entry.width = surface->w / 2.0f;
@@ -518,12 +502,11 @@ void ContentRenderer::dropUnusedTexts() {
     }
 }
 
-void ContentRenderer::drawLetterboxed(SDL_Texture* content, const FrameContent& frame, int outputWidth,
-                                      int outputHeight) {
+void ContentRenderer::drawLetterboxed(SDL_Texture* content, const FrameContent& frame, const ContentPlacement& box,
+                                      int outputWidth, int outputHeight) {
     targetFormat_ = targetFormat();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    const Letterbox box = letterboxFor(outputWidth, outputHeight);
     const SDL_Rect area{box.x, box.y, box.width, box.height};
     if (content && software_) {
         // Only the bands need black: the content covers the rest. (Other renderers are cleared
@@ -544,11 +527,11 @@ void ContentRenderer::drawLetterboxed(SDL_Texture* content, const FrameContent& 
         SDL_RenderCopy(renderer_, content, nullptr, &area);
     }
 
-    drawBanner(frame, box, outputWidth, outputHeight);
+    drawEdgePicture(frame, box, outputWidth, outputHeight);
 }
 
-void ContentRenderer::drawWindow(const FrameContent& frame, int outputWidth, int outputHeight) {
-    const Letterbox box = letterboxFor(outputWidth, outputHeight);
+void ContentRenderer::drawWindow(const FrameContent& frame, const ContentPlacement& box, int outputWidth,
+                                 int outputHeight) {
     // The letterboxed rectangle is the viewport of the content, which also keeps whatever lies past
     // the content's edges out of the bands. The content's clear blackens the bands as well: a
     // clear ignores the viewport.
@@ -556,36 +539,37 @@ void ContentRenderer::drawWindow(const FrameContent& frame, int outputWidth, int
     SDL_RenderSetViewport(renderer_, &area);
     drawContent(frame, box.scale);
     SDL_RenderSetViewport(renderer_, nullptr);
-    drawBanner(frame, box, outputWidth, outputHeight);
+    drawEdgePicture(frame, box, outputWidth, outputHeight);
 }
 
-void ContentRenderer::drawBanner(const FrameContent& frame, const Letterbox& box, int outputWidth, int outputHeight) {
-    if (frame.ads && frame.ads->bannerShown()) {
-        if (image(bannerFile)) {
-            // The menu places the banner across the bottom edge of the visible screen; it stays on
-            // that edge, placed anew for the window's size in every frame, so a resize never leaves
-            // it where the content now is. The letterbox keeps a band of the banner's height free
-            // below the content, so there it covers nothing of it. Its edges are rounded to whole
-            // pixels so that it ends exactly on the window's last row. It lies outside the content
-            // area, and so outside the fade, which darkens the content alone.
+void ContentRenderer::drawEdgePicture(const FrameContent& frame, const ContentPlacement& box, int outputWidth,
+                                      int outputHeight) {
+    if (frame.edgePicture) {
+        if (image(*frame.edgePicture)) {
+            // The picture stays on the window's bottom edge, placed anew for the window's size in
+            // every frame, so a resize never leaves it where the content now is. The placement
+            // keeps a band below the content for it, so there it covers nothing of the content. Its
+            // edges are rounded to whole pixels so that it ends exactly on the window's last row.
+            // It lies outside the content area, and so outside the fade, which darkens the content
+            // alone.
             const int height = std::max(outputHeight, 1);
-            const int width = static_cast<int>(std::lround(AdClient::bannerWidth * box.scale));
-            // Where rounding left the band a pixel short, the banner is a pixel shorter, never on
+            const int width = static_cast<int>(std::lround(frame.edgeWidth * box.scale));
+            // Where rounding left the band a pixel short, the picture is a pixel shorter, never on
             // the content.
-            const int bannerRows = std::min(static_cast<int>(std::lround(AdClient::bannerHeight * box.scale)),
-                                            height - box.y - box.height);
+            const int rows =
+                std::min(static_cast<int>(std::lround(frame.edgeHeight * box.scale)), height - box.y - box.height);
             const int left = (std::max(outputWidth, 1) - width) / 2;  // centred on a whole pixel
-            const SDL_FRect place{static_cast<float>(left), static_cast<float>(height - bannerRows),
-                                  static_cast<float>(width), static_cast<float>(bannerRows)};
-            drawPicture(bannerFile, place, 0);
+            const SDL_FRect place{static_cast<float>(left), static_cast<float>(height - rows),
+                                  static_cast<float>(width), static_cast<float>(rows)};
+            drawPicture(*frame.edgePicture, place, 0);
         }
     }
 }
 
 Status saveScreenshot(const FrameContent& frame, const std::string& assetDir, const Fonts& fonts,
                       const std::string& file) {
-    const int width = static_cast<int>(Letterbox::contentWidth);
-    const int height = static_cast<int>(Letterbox::contentHeight);
+    const int width = static_cast<int>(frame.width);
+    const int height = static_cast<int>(frame.height);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return Status::failure(std::string("cannot make a picture surface: ") + SDL_GetError());
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);

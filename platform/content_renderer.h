@@ -14,21 +14,22 @@ struct SDL_Texture;
 namespace drift {
 
 class Fonts;
-struct Letterbox;
-class DisplayObject;
+struct ContentPlacement;
+struct DrawItem;
 struct FrameContent;
 
-/// True when the box of width x height content units centred on the object (hanging from its
-/// place when anchored by the top-left corner), turned by its rotation about its centre, can put a
-/// pixel into the 480 x 320 content area drawn at pixelsPerUnit. The test allows two pixels for
-/// the renderer's rounding, so it never drops an object that would show.
-bool reachesContentArea(const DisplayObject& object, float width, float height, float pixelsPerUnit);
+/// True when the box of width x height content units centred on the item (hanging from its place
+/// when anchored by the top-left corner), turned by its rotation about its centre, can put a pixel
+/// into the content area of contentWidth x contentHeight drawn at pixelsPerUnit. The test allows
+/// two pixels for the renderer's rounding, so it never drops an item that would show.
+bool reachesContentArea(const DrawItem& item, float width, float height, float contentWidth, float contentHeight,
+                        float pixelsPerUnit);
 
 /// Draws frames with one SDL renderer: the content area of a frame (the window's target texture
 /// and the screenshots both come from here, so they cannot differ) and the letterboxed window
 /// picture around it. Keeps the textures of images and texts between frames.
 ///
-/// Objects that cannot reach the content area are not drawn at all. On the software renderer,
+/// Items that cannot reach the content area are not drawn at all. On the software renderer,
 /// which scales and turns a texture on the CPU at every copy (even one that lands wholly off the
 /// target), each image is also kept the way it is drawn: scaled to its pixel size and turned by
 /// its angle exactly as the renderer would make it, in the target's pixel format, and split so
@@ -47,23 +48,24 @@ public:
     ContentRenderer(const ContentRenderer&) = delete;
     ContentRenderer& operator=(const ContentRenderer&) = delete;
 
-    /// Draws the 480 x 320 content area of the frame into the renderer's current target at
-    /// pixelsPerUnit target pixels per content unit: black, the view's visible objects in order
-    /// (shapes are never drawn), the fade's darkness, then the interstitial if it is shown.
+    /// Draws the content area of the frame into the renderer's current target at pixelsPerUnit
+    /// target pixels per content unit: black, the items in order, the fade's darkness, the items
+    /// over the fade, then the cover if there is one.
     void drawContent(const FrameContent& frame, float pixelsPerUnit);
 
     /// Draws the whole window picture into the renderer's current target of outputWidth x
-    /// outputHeight pixels: black bands, the content texture copied once into the letterboxed
-    /// rectangle, and the banner if it is shown, centred horizontally on the window's bottom edge
-    /// (where the menu places it), in the band that the letterbox keeps free below the content.
-    /// The content texture is opaque, so it is set to copy without blending.
-    void drawLetterboxed(SDL_Texture* content, const FrameContent& frame, int outputWidth, int outputHeight);
+    /// outputHeight pixels: black bands, the content texture copied once into the placement's
+    /// rectangle, and the edge picture if there is one, centred horizontally on the window's
+    /// bottom edge, in the band that the placement leaves free below the content. The content
+    /// texture is opaque, so it is set to copy without blending.
+    void drawLetterboxed(SDL_Texture* content, const FrameContent& frame, const ContentPlacement& placement,
+                         int outputWidth, int outputHeight);
 
     /// Draws the same window picture straight into the renderer's current target (the window),
     /// without a content texture: the content area drawn at the window's own scale into the
-    /// letterboxed rectangle, black bands, then the banner. Cheaper where a copy of the content
-    /// texture costs more than it saves.
-    void drawWindow(const FrameContent& frame, int outputWidth, int outputHeight);
+    /// placement's rectangle, black bands, then the edge picture. Cheaper where a copy of the
+    /// content texture costs more than it saves.
+    void drawWindow(const FrameContent& frame, const ContentPlacement& placement, int outputWidth, int outputHeight);
 
     /// The image file under the asset directory as a texture, loaded on first use; null when it
     /// cannot be loaded (the reason is in imageErrors()).
@@ -72,7 +74,7 @@ public:
     /// they were first needed.
     const std::vector<std::string>& imageErrors() const { return imageErrors_; }
 
-    /// Images and texts the last drawContent drew (those that could reach the content area).
+    /// Pictures and texts the last drawContent drew (those that could reach the content area).
     int drawnObjects() const { return drawnObjects_; }
     /// Pictures kept for the software renderer for later frames, made or seen once.
     size_t preparedPictures() const { return prepared_.size(); }
@@ -108,16 +110,18 @@ private:
         uint64_t lastFrame = 0;
     };
 
-    /// The banner, if it is shown, on the bottom edge of a window of outputWidth x outputHeight.
-    void drawBanner(const FrameContent& frame, const Letterbox& box, int outputWidth, int outputHeight);
+    /// The edge picture, if there is one, on the bottom edge of a window of outputWidth x outputHeight.
+    void drawEdgePicture(const FrameContent& frame, const ContentPlacement& placement, int outputWidth,
+                         int outputHeight);
     /// Fills the whole target with opaque black.
     void clearTarget();
-    void drawImage(const DisplayObject& object, float pixelsPerUnit);
-    void drawText(const DisplayObject& object, float pixelsPerUnit);
+    void drawItem(const FrameContent& frame, const DrawItem& item, float pixelsPerUnit);
+    void drawImage(const FrameContent& frame, const DrawItem& item, float pixelsPerUnit);
+    void drawText(const FrameContent& frame, const DrawItem& item, float pixelsPerUnit);
     /// Draws the image file into the rectangle (target pixels) turned by angle degrees; false
     /// when the image cannot be loaded.
     bool drawPicture(const std::string& file, const SDL_FRect& place, double angle);
-    const TextTexture* text(const DisplayObject& object);
+    const TextTexture* text(const DrawItem& item);
     void dropUnusedTexts();
     const Image& imageEntry(const std::string& file);
     /// The prepared picture, made on its second use; null until then and when it cannot be made.

@@ -16,14 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/ad_client.h"
 #include "platform/content_renderer.h"
 #include "platform/cursor_hider.h"
 #include "platform/destroyed_window.h"
 #include "platform/warnings.h"
-#include "runtime/frame_pacer.h"
-#include "runtime/letterbox.h"
-#include "runtime/virtual_clock.h"
 #include "platform/window.h"
 
 namespace drift {
@@ -172,7 +168,8 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
 
 class SdlWindow : public GameWindow {
 public:
-    SdlWindow(std::string assetDir, const Fonts& fonts) : assetDir_(std::move(assetDir)), fonts_(fonts) {}
+    SdlWindow(std::string assetDir, const Fonts& fonts, WindowOptions options)
+        : assetDir_(std::move(assetDir)), fonts_(fonts), options_(std::move(options)) {}
 
     ~SdlWindow() override {
         content_.reset();
@@ -188,7 +185,9 @@ public:
         if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    Status start(const std::string& title, const WindowOptions& options) {
+    Status start(const std::string& title) {
+        if (!options_.placeContent || !(options_.contentWidth > 0) || !(options_.contentHeight > 0))
+            return Status::failure("the window was given no content area to lay out");
         // Touches come as finger events only, and the mouse as mouse events only, so one press
         // is never delivered twice.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -197,20 +196,20 @@ public:
         // the focus (to another window, Alt+Tab), instead of dropping back to a minimised icon.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         // This SDL reads the Wayland app id from the environment when its video starts.
-        if (!options.appId.empty()) SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+        if (!options_.appId.empty()) SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options_.appId.c_str(), 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return Status::failure(std::string("cannot start SDL video: ") + SDL_GetError());
         videoStarted_ = true;
         // Without controller support the keyboard and the mouse still play.
         controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, defaultWindowWidth,
-                                   defaultWindowHeight, flags);
+        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(options_.width, 1), std::max(options_.height, 1), flags);
         if (!window_) return Status::failure(std::string("cannot create the window: ") + SDL_GetError());
         setIcon();
-        SDL_SetWindowMinimumSize(window_, static_cast<int>(Letterbox::contentWidth) / 2,
-                                 static_cast<int>(Letterbox::contentHeight) / 2);
+        if (options_.minimumWidth > 0 && options_.minimumHeight > 0)
+            SDL_SetWindowMinimumSize(window_, options_.minimumWidth, options_.minimumHeight);
         renderer_ = createRenderer(window_);
         if (!renderer_) return Status::failure(std::string("cannot create a renderer: ") + SDL_GetError());
         // Only now: a renderer can make the window anew, for OpenGL.
@@ -234,40 +233,30 @@ public:
             contentKnown_ = false;
         }
         // The content texture is drawn again only when something in it changed; the window only
-        // when the content, the banner or the window itself did. A still screen costs nothing.
-        const bool adsChanged =
-            frame.ads != shownAds_ ||
-            (frame.ads && (frame.ads->interstitialShown() != shownInterstitial_ ||
-                           frame.ads->bannerShown() != shownBanner_ || frame.ads->bannerY() != shownBannerY_));
-        const bool viewChanged = changes_.changedSince(frame.view);
-        const bool noticeChanged = noticeChanges_.changedSince(frame.notice);
-        const bool contentChanged =
-            !contentKnown_ || viewChanged || frame.fadeDarkness != shownDarkness_ || adsChanged || noticeChanged;
+        // when the content, the edge picture or the window itself did. A still screen costs nothing.
+        const bool frameChanged = changes_.changedSince(frame);
+        const bool contentChanged = !contentKnown_ || frameChanged;
         if (!contentChanged && !windowDirty_) return false;
         // Drawn at the window's real pixel size, which on a high-DPI screen is larger than its size
         // in points (the unit of window sizes and mouse positions).
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(renderer_, &width, &height);
+        const ContentPlacement box = placement(width, height);
         if (contentChanged) {
             if (!target_) {
-                content_->drawWindow(frame, width, height);
+                content_->drawWindow(frame, box, width, height);
             } else {
                 SDL_SetRenderTarget(renderer_, target_);
                 content_->drawContent(frame, static_cast<float>(targetScale));
                 SDL_SetRenderTarget(renderer_, nullptr);
             }
             contentKnown_ = true;
-            shownDarkness_ = frame.fadeDarkness;
-            shownAds_ = frame.ads;
-            shownInterstitial_ = frame.ads && frame.ads->interstitialShown();
-            shownBanner_ = frame.ads && frame.ads->bannerShown();
-            shownBannerY_ = frame.ads ? frame.ads->bannerY() : 0;
         }
         if (!target_) {
             // Straight into the window: a window that only needs its picture back is drawn anew.
-            if (!contentChanged) content_->drawWindow(frame, width, height);
+            if (!contentChanged) content_->drawWindow(frame, box, width, height);
         } else {
-            content_->drawLetterboxed(target_, frame, width, height);
+            content_->drawLetterboxed(target_, frame, box, width, height);
         }
         SDL_RenderPresent(renderer_);
         windowDirty_ = false;
@@ -294,15 +283,16 @@ public:
 
     float visibleHeight() const override {
         int width = 0, height = 0;
-        SDL_GetWindowSize(window_, &width, &height);
-        return visibleHeightFor(width, height);
+        const ContentPlacement box = windowPlacement(width, height);
+        return std::max(height, 1) / box.scale;
     }
 
     bool waitForNextFrame() override {
         using Clock = std::chrono::steady_clock;
+        if (!options_.nextFrameDue) return true;
         if (!dueKnown_) {
             const auto now = Clock::now().time_since_epoch();
-            due_ = pacer_.nextDue(static_cast<uint64_t>(std::chrono::nanoseconds(now).count()));
+            due_ = options_.nextFrameDue(static_cast<uint64_t>(std::chrono::nanoseconds(now).count()));
             dueKnown_ = true;
         }
         const Clock::time_point due{std::chrono::nanoseconds(due_)};
@@ -320,16 +310,17 @@ public:
     }
 
     int64_t sleepFrames(int64_t frames) override {
+        if (!options_.nextFrameDue || options_.framePeriodNs == 0) return frames;  // no schedule: all due
         const auto now = [] {
             return static_cast<uint64_t>(
                 std::chrono::nanoseconds(std::chrono::steady_clock::now().time_since_epoch()).count());
         };
         if (!dueKnown_) {
-            due_ = pacer_.nextDue(now());
+            due_ = options_.nextFrameDue(now());
             dueKnown_ = true;
         }
         // When the last of those frames is due, near enough for a wait in whole milliseconds.
-        constexpr uint64_t frameNs = 1000000000 / VirtualClock::framesPerSecond;
+        const uint64_t frameNs = options_.framePeriodNs;
         const uint64_t last = due_ + static_cast<uint64_t>(std::max<int64_t>(frames - 1, 0)) * frameNs;
         for (uint64_t t = now(); t < last; t = now()) {
             const uint64_t leftMs = std::min<uint64_t>((last - t + 999999) / 1000000, 1u << 30);
@@ -337,7 +328,7 @@ public:
         }
         int64_t came = 0;
         for (const uint64_t t = now(); came < frames && due_ <= t; ++came)
-            due_ = pacer_.nextDue(due_);  // on time: the schedule moves one frame on
+            due_ = options_.nextFrameDue(due_);  // on time: the schedule moves one frame on
         return came;
     }
 
@@ -361,8 +352,8 @@ private:
     };
 
     void setIcon() {
-        // The player block, the one thing every screen of the game is about.
-        SDL_Surface* icon = IMG_Load((assetDir_ + "/greenBlock.png").c_str());
+        if (options_.iconFile.empty()) return;
+        SDL_Surface* icon = IMG_Load((assetDir_ + "/" + options_.iconFile).c_str());
         if (!icon) return;  // a window without an icon still plays
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
@@ -378,8 +369,8 @@ private:
             return {};
         }
         target_ = SDL_CreateTexture(renderer_, contentFormat(window_, renderer_), SDL_TEXTUREACCESS_TARGET,
-                                    static_cast<int>(Letterbox::contentWidth) * targetScale,
-                                    static_cast<int>(Letterbox::contentHeight) * targetScale);
+                                    static_cast<int>(options_.contentWidth) * targetScale,
+                                    static_cast<int>(options_.contentHeight) * targetScale);
         if (!target_) return Status::failure(std::string("cannot create the content texture: ") + SDL_GetError());
         content_ = std::make_unique<ContentRenderer>(renderer_, assetDir_, fonts_);
         reportedImageErrors_ = 0;
@@ -391,15 +382,36 @@ private:
         for (; reportedImageErrors_ < errors.size(); ++reportedImageErrors_) warn(errors[reportedImageErrors_]);
     }
 
-    Letterbox letterbox(int& width, int& height) const {
+    /// A point in content units.
+    struct ContentPoint {
+        float x = 0, y = 0;
+    };
+
+    /// Where the content lands in a window (or its pixels) of the given size, at least 1 x 1.
+    ContentPlacement placement(int width, int height) const {
+        return options_.placeContent(std::max(width, 1), std::max(height, 1));
+    }
+
+    /// The placement in the window's own size (in points, as mouse positions are given).
+    ContentPlacement windowPlacement(int& width, int& height) const {
         SDL_GetWindowSize(window_, &width, &height);
-        return letterboxFor(width, height);
+        return placement(width, height);
+    }
+
+    // Measured against the rounded rectangle actually drawn, so a click on the content's last
+    // pixel column maps to the content's right edge. Points in the bands map outside the content
+    // area; they are still valid points.
+    ContentPoint toContent(const ContentPlacement& box, float windowX, float windowY) const {
+        ContentPoint p;
+        p.x = (windowX - box.x) * options_.contentWidth / box.width;
+        p.y = (windowY - box.y) * options_.contentHeight / box.height;
+        return p;
     }
 
     ContentPoint windowPoint(int x, int y) const {
         int width = 0, height = 0;
-        const Letterbox box = letterbox(width, height);
-        return windowToContent(box, static_cast<float>(x), static_cast<float>(y));
+        const ContentPlacement box = windowPlacement(width, height);
+        return toContent(box, static_cast<float>(x), static_cast<float>(y));
     }
 
     void emitWindowPoint(std::vector<InputEvent>& events, TouchPhase phase, int x, int y) {
@@ -407,10 +419,11 @@ private:
         events.push_back(InputEvent{phase, p.x, p.y});
     }
 
+    // A finger's place comes normalised to the window (0..1 on each axis).
     void emitFingerPoint(std::vector<InputEvent>& events, TouchPhase phase, float x, float y) {
         int width = 0, height = 0;
-        const Letterbox box = letterbox(width, height);
-        const ContentPoint p = fingerToContent(box, width, height, x, y);
+        const ContentPlacement box = windowPlacement(width, height);
+        const ContentPoint p = toContent(box, x * std::max(width, 1), y * std::max(height, 1));
         events.push_back(InputEvent{phase, p.x, p.y});
     }
 
@@ -550,8 +563,8 @@ private:
             case SDL_MOUSEMOTION: {
                 if (event.motion.which == SDL_TOUCH_MOUSEID) break;
                 const ContentPoint p = windowPoint(event.motion.x, event.motion.y);
-                cursor_.moved(SDL_GetTicks(), p.x >= 0 && p.x <= Letterbox::contentWidth && p.y >= 0 &&
-                                                  p.y <= Letterbox::contentHeight);
+                cursor_.moved(SDL_GetTicks(),
+                              p.x >= 0 && p.x <= options_.contentWidth && p.y >= 0 && p.y <= options_.contentHeight);
                 if (source_ != Source::Mouse) break;
                 events.push_back(InputEvent{TouchPhase::Moved, p.x, p.y});
                 break;
@@ -609,6 +622,7 @@ private:
 
     std::string assetDir_;
     const Fonts& fonts_;
+    WindowOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* target_ = nullptr;
@@ -637,26 +651,20 @@ private:
     bool cursorShown_ = true;
 
     // Nanoseconds of the steady clock, which the sleep uses too.
-    FramePacer pacer_{1000000000, VirtualClock::framesPerSecond};
     uint64_t due_ = 0;  ///< of the frame being waited for, once known
     bool dueKnown_ = false;
 
-    ViewChanges changes_;
-    ViewChanges noticeChanges_;
+    FrameChanges changes_;
     bool contentKnown_ = false;  ///< the content texture holds the last frame drawn
     bool windowDirty_ = true;    ///< the window must be drawn again even if the content did not change
-    float shownDarkness_ = 0;
-    const AdClient* shownAds_ = nullptr;
-    bool shownInterstitial_ = false, shownBanner_ = false;
-    float shownBannerY_ = 0;
 };
 
 }  // namespace
 
 Result<std::unique_ptr<GameWindow>> GameWindow::open(const std::string& title, const std::string& assetDir,
                                                      const Fonts& fonts, const WindowOptions& options) {
-    auto window = std::make_unique<SdlWindow>(assetDir, fonts);
-    const Status started = window->start(title, options);
+    auto window = std::make_unique<SdlWindow>(assetDir, fonts, options);
+    const Status started = window->start(title);
     if (!started) return Result<std::unique_ptr<GameWindow>>::failure(started.error());
     return std::unique_ptr<GameWindow>(std::move(window));
 }

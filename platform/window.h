@@ -1,14 +1,16 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/draw_list.h"
 #include "platform/result.h"
-#include "runtime/display.h"
+#include "platform/touch_phase.h"
 
 namespace drift {
 
-class AdClient;
 class Fonts;
 
 /// What a key or a controller button asks for, whichever key or button it is. The four play
@@ -49,36 +51,38 @@ constexpr bool isPlayAction(Action action) {
            action == Action::MoveRight;
 }
 
-/// What one frame shows: the scene's display list, the darkness of a running fade, the adverts,
-/// and a notice drawn over the scene and its fade (the game's own objects over a scene that stays
-/// alive under them, such as "tap to resume").
-struct FrameContent {
-    const View* view = nullptr;
-    float fadeDarkness = 0;
-    const AdClient* ads = nullptr;
-    const View* notice = nullptr;
+/// Where the content area lands in a window: a rectangle in whole window pixels, and the window
+/// pixels per content unit.
+struct ContentPlacement {
+    int x = 0, y = 0;
+    int width = 0, height = 0;
+    float scale = 0;
 };
 
-/// How the window opens.
+/// How the window opens and lays out its content.
 struct WindowOptions {
     bool fullscreen = false;  ///< desktop fullscreen from the start
     /// The id of the program's desktop entry (its file name less ".desktop"). A Wayland compositor
     /// finds a window's entry, icon and name by the window's app id, which SDL otherwise takes
     /// from the program's file name; an app id the environment sets already is left as it is.
     std::string appId;
+    int width = 0, height = 0;                  ///< the window's size when it opens
+    int minimumWidth = 0, minimumHeight = 0;    ///< the smallest size it may be given
+    float contentWidth = 0, contentHeight = 0;  ///< the content area's size in content units
+    /// Where the content area lands in a window of the given size in pixels (at least 1 x 1). The
+    /// mouse and fingers are mapped into content units through the same rectangle.
+    std::function<ContentPlacement(int windowWidth, int windowHeight)> placeContent;
+    /// The tick of the steady clock (nanoseconds) at which the next frame is due, given the tick
+    /// now; none: every frame is due at once.
+    std::function<uint64_t(uint64_t nowNs)> nextFrameDue;
+    /// The time between two frames of that schedule, in nanoseconds.
+    uint64_t framePeriodNs = 0;
+    /// The window's icon: a picture file under the asset directory; none when empty.
+    std::string iconFile;
 };
 
-/// The default window: taller than 3:2, so the letterbox leaves a band below the content area
-/// where the banner advert sits.
-constexpr int defaultWindowWidth = 960;
-constexpr int defaultWindowHeight = 740;
-
-/// Height of the visible screen in content units for a window of the given size in pixels,
-/// with the 480 x 320 content area letterboxed into it.
-float visibleHeightFor(int windowWidth, int windowHeight);
-
-/// The desktop window: a resizable SDL window whose 480 x 320 content area is drawn into one
-/// target texture and copied once, scaled, into a letterboxed viewport. Mouse and touch arrive as
+/// The desktop window: a resizable SDL window whose content area is drawn into one target texture
+/// and copied once, scaled, into the rectangle the options place it in. Mouse and touch arrive as
 /// one finger (where the build says so, every finger on a touch screen as its own); keys and game
 /// controllers as actions (see Action), the play actions taking the one touch as a finger would.
 /// Minimising the window or taking the focus away suspends the game, as a phone app is suspended.
@@ -87,7 +91,7 @@ public:
     virtual ~GameWindow() = default;
     /// Opens the window; the failure says why it cannot.
     static Result<std::unique_ptr<GameWindow>> open(const std::string& title, const std::string& assetDir,
-                                                    const Fonts& fonts, const WindowOptions& options = {});
+                                                    const Fonts& fonts, const WindowOptions& options);
 
     /// Collects pending input as events in content units. Returns false once the user closed the
     /// window.
@@ -107,9 +111,10 @@ public:
     /// Draws one frame and shows it, unless it would show nothing new: false then (and when it
     /// cannot draw), true when a new picture was shown.
     virtual bool present(const FrameContent& frame) = 0;
-    /// Visible screen height in content units for the window's current size.
+    /// Visible screen height in content units for the window's current size: its height over the
+    /// placement's scale.
     virtual float visibleHeight() const = 0;
-    /// Sleeps until the next frame is due, pacing the game at 30 frames a second, or until input
+    /// Sleeps until the next frame is due (as the options say), or until input
     /// arrives, whichever comes first. True when the frame is due; false when events are waiting
     /// (poll them, then call again), so that a key press is acted on without waiting for the frame.
     virtual bool waitForNextFrame() = 0;
@@ -134,7 +139,7 @@ bool everyFingerIsATouch();
 bool asksGlDriverName();
 
 /// Draws the content area of a frame with a software renderer (no window needed) and saves it as
-/// a 480 x 320 PNG. The failure says why it was not saved.
+/// a PNG of one pixel per content unit. The failure says why it was not saved.
 Status saveScreenshot(const FrameContent& frame, const std::string& assetDir, const Fonts& fonts,
                       const std::string& file);
 

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/draw_list.h"
+#include "runtime/letterbox.h"
 #include "runtime/timers.h"
 #include "runtime/trace.h"
 #include "runtime/virtual_clock.h"
@@ -15,6 +17,12 @@
 namespace drift {
 
 namespace {
+// Our own adverts, from the asset directory.
+const std::string bannerFile = "adBanner.png";
+const std::string interstitialFile = "adInterstitial.png";
+static_assert(AdClient::bannerHeight <= Letterbox::bannerBand,
+              "the letterbox keeps room below the content for the banner");
+
 const char* kindName(AdKind kind) {
     return kind == AdKind::Banner ? "banner" : "interstitial";
 }
@@ -112,6 +120,15 @@ bool AdClient::closeInterstitialOnTouch() {
 
 void AdClient::advance(int64_t nowMs) {
     if (interstitialShown_ && nowMs - interstitialSinceMs_ >= interstitialShowMs) interstitialShown_ = false;
+}
+
+void AdClient::addTo(FrameContent& frame) const {
+    if (interstitialShown_) frame.cover = &interstitialFile;
+    if (bannerShown_) {
+        frame.edgePicture = &bannerFile;
+        frame.edgeWidth = bannerWidth;
+        frame.edgeHeight = bannerHeight;
+    }
 }
 
 void AdClient::deliver(AdEvent event) {

@@ -10,6 +10,7 @@ namespace drift {
 class Timers;
 class VirtualClock;
 class Trace;
+struct FrameContent;
 
 enum class AdKind { Banner, Interstitial };
 
@@ -74,6 +75,9 @@ public:
     bool closeInterstitialOnTouch();
     /// Closes the interstitial once it has been up long enough.
     void advance(int64_t nowMs);
+    /// Puts the adverts shown into the frame: the interstitial covering the whole content area,
+    /// the banner (bannerWidth x bannerHeight) on the window's bottom edge.
+    void addTo(FrameContent& frame) const;
 
 private:
     void deliver(AdEvent event);

@@ -112,57 +112,30 @@ void View::remove(DisplayObject& object) {
     if (releaser_) releaser_->release(object);
 }
 
-bool ViewChanges::sameLook(const Look& look, const DisplayObject& object) {
-    return look.object == &object && look.kind == object.kind && look.x == object.x && look.y == object.y &&
-           look.rotation == object.rotation && look.width == object.width && look.height == object.height &&
-           look.anchorTopLeft == object.anchorTopLeft && look.fontSize == object.fontSize && look.r == object.color.r &&
-           look.g == object.color.g && look.b == object.color.b && look.imageFile == object.imageFile &&
-           look.text == object.text();
-}
-
-void ViewChanges::takeLook(Look& look, const DisplayObject& object) {
-    look.object = &object;
-    look.kind = object.kind;
-    look.imageFile = object.imageFile;
-    look.text = object.text();
-    look.fontSize = object.fontSize;
-    look.r = object.color.r;
-    look.g = object.color.g;
-    look.b = object.color.b;
-    look.width = object.width;
-    look.height = object.height;
-    look.x = object.x;
-    look.y = object.y;
-    look.rotation = object.rotation;
-    look.anchorTopLeft = object.anchorTopLeft;
-}
-
-bool ViewChanges::changedSince(const View* view) {
-    bool changed = !known_ || view != view_;
-    known_ = true;
-    view_ = view;
-    size_t drawn = 0;
-    if (view) {
-        for (const auto& owned : view->objects()) {
-            const DisplayObject& object = *owned;
-            // Only what the renderer draws counts: shapes never show, hidden objects do not.
-            if (!object.visible || object.removed || object.kind == ObjectKind::Shape) continue;
-            if (drawn == looks_.size()) {
-                looks_.emplace_back();
-                changed = true;
-            }
-            Look& look = looks_[drawn++];
-            if (!sameLook(look, object)) {
-                takeLook(look, object);
-                changed = true;
-            }
+void View::draw(std::vector<DrawItem>& items) const {
+    for (const auto& owned : objects_) {
+        const DisplayObject& object = *owned;
+        if (!object.visible || object.removed) continue;
+        DrawItem item;
+        if (object.kind == ObjectKind::Image && !object.imageFile.empty()) {
+            item.kind = DrawItem::Kind::Picture;
+            item.file = &object.imageFile;
+        } else if (object.kind == ObjectKind::Text) {
+            item.kind = DrawItem::Kind::Text;
+            item.text = &object.text_;
+            item.fontSize = object.fontSize;
+            item.color = object.color;
+        } else {
+            continue;
         }
+        item.width = object.width;
+        item.height = object.height;
+        item.x = object.x;
+        item.y = object.y;
+        item.rotation = object.rotation;
+        item.anchorTopLeft = object.anchorTopLeft;
+        items.push_back(item);
     }
-    if (drawn != looks_.size()) {
-        looks_.resize(drawn);
-        changed = true;
-    }
-    return changed;
 }
 
 void View::traceText(const DisplayObject& object) const {

@@ -6,19 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw_list.h"
+#include "platform/touch_phase.h"
+
 namespace drift {
 
 class Fonts;
 class Trace;
 class View;
 struct ContactOther;
-
-/// A colour as red, green and blue on a scale of 0 to 1.
-struct Color {
-    float r = 1, g = 1, b = 1;
-};
-
-enum class TouchPhase { Began, Moved, Ended };
 
 /// One touch event in content units.
 struct TouchEvent {
@@ -114,6 +110,10 @@ public:
     /// Takes the object out of the drawing and out of the physics world for good. Harmless twice.
     void remove(DisplayObject& object);
 
+    /// Appends what the view shows to items, in drawing order: its visible images and texts
+    /// (shapes never show). The items borrow the objects' strings.
+    void draw(std::vector<DrawItem>& items) const;
+
 private:
     friend class DisplayObject;
     DisplayObject& insert(std::unique_ptr<DisplayObject> object);
@@ -124,38 +124,6 @@ private:
     ObjectReleaser* releaser_;
     const Fonts* fonts_;
     std::vector<std::unique_ptr<DisplayObject>> objects_;
-};
-
-/// Tells whether a view would now look different from when it was last looked at: an object that
-/// can be seen moved, turned, was resized, appeared, disappeared or changed its image, text, font
-/// size or colour, or another view took its place. A frame in which nothing changed needs no
-/// drawing. It compares what each drawn object looks like with a copy kept from the last look, so
-/// it needs no help from the code that changes the objects.
-class ViewChanges {
-public:
-    /// True when the view (null: nothing shown) looks different from the last call, or on the
-    /// first call; keeps what it looks like now for the next.
-    bool changedSince(const View* view);
-    /// Forgets the last look, so the next changedSince is true whatever the view shows.
-    void forget() { known_ = false; }
-
-private:
-    /// What one drawn object looks like.
-    struct Look {
-        const DisplayObject* object = nullptr;
-        ObjectKind kind = ObjectKind::Image;
-        std::string imageFile, text;
-        int fontSize = 0;
-        float r = 0, g = 0, b = 0;
-        float width = 0, height = 0, x = 0, y = 0, rotation = 0;
-        bool anchorTopLeft = false;
-    };
-    static bool sameLook(const Look& look, const DisplayObject& object);
-    static void takeLook(Look& look, const DisplayObject& object);
-
-    bool known_ = false;
-    const View* view_ = nullptr;
-    std::vector<Look> looks_;
 };
 
 }  // namespace drift

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/window.h"
-
 namespace drift {
 
 Letterbox letterboxFor(int windowWidth, int windowHeight) {
@@ -20,6 +18,20 @@ Letterbox letterboxFor(int windowWidth, int windowHeight) {
     const int band = static_cast<int>(std::lround(Letterbox::bannerBand * box.scale));
     box.y = std::max(std::min((h - box.height) / 2, h - box.height - band), 0);
     return box;
+}
+
+WindowOptions letterboxedWindow() {
+    WindowOptions options;
+    options.width = defaultWindowWidth;
+    options.height = defaultWindowHeight;
+    options.minimumWidth = static_cast<int>(Letterbox::contentWidth) / 2;
+    options.minimumHeight = static_cast<int>(Letterbox::contentHeight) / 2;
+    options.contentWidth = Letterbox::contentWidth;
+    options.contentHeight = Letterbox::contentHeight;
+    options.placeContent = [](int windowWidth, int windowHeight) -> ContentPlacement {
+        return letterboxFor(windowWidth, windowHeight);
+    };
+    return options;
 }
 
 float visibleHeightOf(const Letterbox& box, int windowHeight) {

@@ -6,7 +6,7 @@
 namespace drift {
 
 void runFrameLoop(GameWindow* window, std::function<bool()> frame, std::function<void()> wait,
-                  std::function<void()> finished) {
+                  std::function<void()> finished, std::function<uint64_t(uint64_t)>) {
     while (frame())
         if (window) wait();
     finished();

@@ -4,10 +4,8 @@
 #include <utility>
 
 #include "platform/frame_loop.h"
-#include "runtime/frame_pacer.h"
 #include "platform/persistent_storage.h"
 #include "platform/threads.h"
-#include "runtime/virtual_clock.h"
 #include "platform/window.h"
 #include "platform/audio_backend.h"
 
@@ -16,22 +14,21 @@ namespace drift {
 namespace {
 
 // The browser calls back once per display refresh (60 times a second or more); a game frame is
-// due every 1/30 s on the pacer's schedule, in microseconds of the page's clock. A callback that
-// comes a little early still takes its frame, so a 60 Hz display gives one frame every second
-// callback instead of now and then a third.
-constexpr uint64_t ticksPerSecond = 1000000;
-constexpr uint64_t earlyTicks = 4000;
+// due when the caller's schedule says, in nanoseconds of the page's clock. A callback that comes a
+// little early still takes its frame, so a 60 Hz display gives one frame every second callback
+// instead of now and then a third.
+constexpr uint64_t earlyTicks = 4000000;
 
 struct BrowserLoop {
     std::function<bool()> frame;
     std::function<void()> finished;
-    FramePacer pacer{ticksPerSecond, VirtualClock::framesPerSecond};
+    std::function<uint64_t(uint64_t)> nextDue;
     bool started = false;
     uint64_t due = 0;
 };
 
 uint64_t nowTicks() {
-    return static_cast<uint64_t>(emscripten_get_now() * 1000.0);
+    return static_cast<uint64_t>(emscripten_get_now() * 1000000.0);
 }
 
 void browserFrame(void* arg) {
@@ -45,13 +42,13 @@ void browserFrame(void* arg) {
         delete &loop;
         return;
     }
-    loop.due = loop.pacer.nextDue(now);
+    loop.due = loop.nextDue ? loop.nextDue(now) : now;
 }
 
 }  // namespace
 
 void runFrameLoop(GameWindow* window, std::function<bool()> frame, std::function<void()>,
-                  std::function<void()> finished) {
+                  std::function<void()> finished, std::function<uint64_t(uint64_t)> nextDue) {
     if (!window) {
         // Headless (under Node): nothing to wait for, so the plain loop, as on the desktop.
         while (frame()) {
@@ -59,7 +56,7 @@ void runFrameLoop(GameWindow* window, std::function<bool()> frame, std::function
         finished();
         return;
     }
-    auto* loop = new BrowserLoop{std::move(frame), std::move(finished)};
+    auto* loop = new BrowserLoop{std::move(frame), std::move(finished), std::move(nextDue)};
     // 0 frames a second: the browser's own frame callback (requestAnimationFrame). The last
     // argument unwinds the caller's stack at once and leaves the rest to the browser.
     emscripten_set_main_loop_arg(browserFrame, loop, 0, 1);

@@ -12,7 +12,7 @@ namespace {
 // An overlay that answers as it is told and counts what it was given.
 class ProbeOverlay : public Overlay {
 public:
-    ProbeOverlay(const TextMeasurer& fonts, bool holds, OverlayAnswer onDown, OverlayAnswer onBack)
+    ProbeOverlay(const Fonts& fonts, bool holds, OverlayAnswer onDown, OverlayAnswer onBack)
         : view_("probe", nullptr, nullptr, &fonts), holds_(holds), onDown_(onDown), onBack_(onBack) {
         view_.newText("probeText", "probe", 16, Color{1, 1, 1}, 240, 160);
     }

@@ -19,6 +19,8 @@
 #include "platform/fonts.h"
 #include "platform/window.h"
 #include "tests/platform/picture_helpers.h"
+#include "runtime/frame_builder.h"
+#include "runtime/letterbox.h"
 #include "tests/support/case_names.h"
 
 namespace drift {
@@ -160,7 +162,7 @@ protected:
         writeOpaquePicture(assetDir + "/backdrop.png", 16, 16);
     }
 
-    FrameContent frame() const { return FrameContent{&view, 0, nullptr}; }
+    FrameContent frame() const { return frameOf(&view); }
 
     Fonts fonts;
     View view{"test", nullptr, nullptr, &fonts};
@@ -271,12 +273,12 @@ class ReachesContentArea : public ::testing::TestWithParam<ReachCase> {};
 
 TEST_P(ReachesContentArea, OnlyWhatCanShowIsDrawn) {
     const ReachCase& c = GetParam();
-    DisplayObject object;
-    object.x = c.x;
-    object.y = c.y;
-    object.rotation = c.rotation;
-    object.anchorTopLeft = c.anchorTopLeft;
-    EXPECT_EQ(reachesContentArea(object, c.width, c.height, c.pixelsPerUnit), c.reaches) << c.what;
+    DrawItem item;
+    item.x = c.x;
+    item.y = c.y;
+    item.rotation = c.rotation;
+    item.anchorTopLeft = c.anchorTopLeft;
+    EXPECT_EQ(reachesContentArea(item, c.width, c.height, 480, 320, c.pixelsPerUnit), c.reaches) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -395,7 +397,7 @@ TEST_F(ContentPictures, WindowPictureHoldsTheContentUnchangedBetweenBlackBands) 
             SDL_RenderFlush(renderer);
             ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, content.data(), 960 * 4), 0);
             SDL_SetRenderTarget(renderer, nullptr);
-            drawing.drawLetterboxed(target, frame(), 960, 740);
+            drawing.drawLetterboxed(target, frame(), letterboxFor(960, 740), 960, 740);
             SDL_RenderFlush(renderer);
             ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture.data(), 960 * 4), 0);
 

@@ -11,6 +11,7 @@
 
 #include "platform/fonts.h"
 #include "platform/window.h"
+#include "runtime/letterbox.h"
 
 namespace drift::testing {
 
@@ -24,7 +25,7 @@ protected:
         const Status opened = fonts.open(*fontPath);
         ASSERT_TRUE(opened) << opened.error();
         Result<std::unique_ptr<GameWindow>> made =
-            GameWindow::open("driftblock test", DRIFTBLOCK_SOURCE_DIR "/assets", fonts);
+            GameWindow::open("driftblock test", DRIFTBLOCK_SOURCE_DIR "/assets", fonts, letterboxedWindow());
         ASSERT_TRUE(made) << made.error();
         window = std::move(*made);
         // Drop what the window's own start-up queued (shown, focus, ...).

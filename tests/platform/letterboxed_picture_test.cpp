@@ -12,6 +12,7 @@
 #include "runtime/virtual_clock.h"
 #include "platform/window.h"
 #include "tests/platform/picture_helpers.h"
+#include "runtime/frame_builder.h"
 
 namespace drift {
 namespace {
@@ -66,7 +67,7 @@ protected:
             SDL_SetRenderTarget(renderer, target);
             content.drawContent(frame, 2.0f);
             SDL_SetRenderTarget(renderer, nullptr);
-            content.drawLetterboxed(target, frame, width, height);
+            content.drawLetterboxed(target, frame, letterboxFor(width, height), width, height);
             SDL_RenderFlush(renderer);
             EXPECT_TRUE(content.imageErrors().empty());
         }
@@ -83,7 +84,7 @@ protected:
         ASSERT_TRUE(ads.bannerShown());
     }
 
-    FrameContent frame() const { return FrameContent{&view, 0, &ads}; }
+    FrameContent frame() const { return frameOf(&view, 0, &ads); }
 
     Fonts fonts;
     View view{"test", nullptr, nullptr, &fonts};

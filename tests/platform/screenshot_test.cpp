@@ -11,6 +11,7 @@
 #include "runtime/virtual_clock.h"
 #include "platform/window.h"
 #include "tests/platform/picture_helpers.h"
+#include "runtime/frame_builder.h"
 #include "tests/support/case_names.h"
 
 namespace drift {
@@ -45,13 +46,7 @@ protected:
         testing::writeSolidPng(assetDir + "/adBanner.png", 24, 4, bannerColour);
     }
 
-    FrameContent frame(float fadeDarkness = 0) const {
-        FrameContent content;
-        content.view = &view;
-        content.fadeDarkness = fadeDarkness;
-        content.ads = &ads;
-        return content;
-    }
+    FrameContent frame(float fadeDarkness = 0) const { return frameOf(&view, fadeDarkness, &ads); }
 
     Picture shoot(const FrameContent& content) {
         const std::string file = outDir + "/shot" + std::to_string(shots++) + ".png";
@@ -246,8 +241,7 @@ TEST_F(Screenshot, HoldsNoBanner) {
 }
 
 TEST_F(Screenshot, NoViewGivesBlack) {
-    FrameContent content;
-    const Picture picture = shoot(content);
+    const Picture picture = shoot(frameOf(nullptr));
     ASSERT_TRUE(picture.valid());
     EXPECT_EQ(picture.brightestIn(0, 0, 480, 320), 0);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/fonts.h"
 #include "platform/window.h"
+#include "runtime/letterbox.h"
 
 namespace drift {
 namespace {
@@ -32,7 +33,7 @@ protected:
 
     // The app id in force after a window opened with `appId`.
     std::optional<std::string> openWith(const std::string& appId) {
-        WindowOptions options;
+        WindowOptions options = letterboxedWindow();
         options.appId = appId;
         Result<std::unique_ptr<GameWindow>> window =
             GameWindow::open("driftblock test", DRIFTBLOCK_SOURCE_DIR "/assets", fonts_, options);

@@ -9,6 +9,8 @@
 #include "platform/cursor_hider.h"
 #include "platform/fonts.h"
 #include "platform/window.h"
+#include "runtime/frame_builder.h"
+#include "runtime/letterbox.h"
 #include "tests/platform/dummy_window.h"
 #include "tests/support/case_names.h"
 
@@ -265,14 +267,14 @@ TEST(WindowOpening, FullscreenFromTheStart) {
     Fonts fonts;
     const Status opened = fonts.open(*Fonts::findBoldFont());
     ASSERT_TRUE(opened) << opened.error();
-    WindowOptions options;
+    WindowOptions options = letterboxedWindow();
     options.fullscreen = true;
     Result<std::unique_ptr<GameWindow>> made =
         GameWindow::open("driftblock test", DRIFTBLOCK_SOURCE_DIR "/assets", fonts, options);
     ASSERT_TRUE(made) << made.error();
     std::unique_ptr<GameWindow> window = std::move(*made);
     EXPECT_TRUE(window->fullscreen());
-    window->present(FrameContent{});
+    window->present(frameOf(nullptr));
 }
 
 void windowEvent(Uint8 which) {
@@ -432,7 +434,7 @@ TEST_F(WindowInput, ClosingTheWindowEndsPolling) {
 
 TEST_F(WindowInput, PresentsAFrameWithNoView) {
     // Drawing with nothing to draw must work (the first frames before a scene is up).
-    window->present(FrameContent{});
+    window->present(frameOf(nullptr));
     std::vector<InputEvent> events;
     EXPECT_TRUE(window->poll(events));
 }

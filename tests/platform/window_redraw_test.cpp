@@ -13,6 +13,7 @@
 #include "runtime/timers.h"
 #include "runtime/virtual_clock.h"
 #include "platform/window.h"
+#include "runtime/frame_builder.h"
 #include "tests/platform/dummy_window.h"
 
 namespace drift {
@@ -27,7 +28,7 @@ protected:
         view.newText("label", "12%", 18, Color{1, 1, 1}, 240, 20);
     }
 
-    FrameContent frame(float darkness = 0) const { return FrameContent{&view, darkness, nullptr}; }
+    FrameContent frame(float darkness = 0) const { return frameOf(&view, darkness); }
 
     static void windowEvent(Uint8 which) {
         SDL_Event e{};
@@ -57,7 +58,7 @@ TEST_F(WindowRedraw, AChangedViewOrFadeIsDrawnOnce) {
     EXPECT_TRUE(window->present(frame(0.5f)));
     EXPECT_FALSE(window->present(frame(0.5f)));
     EXPECT_TRUE(window->present(frame(0)));
-    EXPECT_TRUE(window->present(FrameContent{}));  // another view (none) took its place
+    EXPECT_TRUE(window->present(frameOf(nullptr)));  // no view took its place
 }
 
 TEST_F(WindowRedraw, AnUncoveredOrResizedWindowIsDrawnAgain) {
@@ -77,12 +78,12 @@ TEST_F(WindowRedraw, AnUncoveredOrResizedWindowIsDrawnAgain) {
     EXPECT_FALSE(window->present(frame()));
 }
 
-TEST_F(WindowRedraw, AnAdvertThatComesMovesOrGoesIsDrawn) {
+TEST_F(WindowRedraw, AnAdvertThatComesOrGoesIsDrawn) {
     Timers timers;
     VirtualClock clock;
     AdClient ads(timers, clock, nullptr);
-    const FrameContent withAds{&view, 0, &ads};
-    ASSERT_TRUE(window->present(withAds));
+    auto withAds = [&] { return frameOf(&view, 0, &ads); };
+    ASSERT_TRUE(window->present(withAds()));
     ads.init("app", [](const AdEvent&) {});
     ads.load(AdKind::Banner, "banner");
     ads.load(AdKind::Interstitial, "interstitial");
@@ -90,18 +91,18 @@ TEST_F(WindowRedraw, AnAdvertThatComesMovesOrGoesIsDrawn) {
         clock.advanceFrame();
         timers.runDue(clock.nowMs());
     }
-    EXPECT_FALSE(window->present(withAds)) << "loading shows nothing";
+    EXPECT_FALSE(window->present(withAds())) << "loading shows nothing";
     ads.show(AdKind::Banner, 300);
-    EXPECT_TRUE(window->present(withAds));
-    EXPECT_FALSE(window->present(withAds));
+    EXPECT_TRUE(window->present(withAds()));
+    EXPECT_FALSE(window->present(withAds()));
     ads.show(AdKind::Banner, 310);
-    EXPECT_TRUE(window->present(withAds));
+    EXPECT_FALSE(window->present(withAds())) << "the banner stays on the window's bottom edge";
     ads.show(AdKind::Interstitial);
     ASSERT_TRUE(ads.interstitialShown());
-    EXPECT_TRUE(window->present(withAds));
-    EXPECT_FALSE(window->present(withAds));
+    EXPECT_TRUE(window->present(withAds()));
+    EXPECT_FALSE(window->present(withAds()));
     ASSERT_TRUE(ads.closeInterstitialOnTouch());
-    EXPECT_TRUE(window->present(withAds));
+    EXPECT_TRUE(window->present(withAds()));
 }
 
 }  // namespace
