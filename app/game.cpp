@@ -77,8 +77,9 @@ Status Game::startUp() {
 Status Game::openDocuments(const std::string& dataDir) {
     // One data directory belongs to one running game: a second one stops here, before it has
     // opened, truncated or written anything.
-    documents_ = std::make_unique<Documents>(
-        dataDir, &trace_, options_.documentsInMemory ? Documents::Storage::Memory : Documents::Storage::Disk);
+    documents_ =
+        std::make_unique<Documents>(dataDir, writeTracer(trace_),
+                                    options_.documentsInMemory ? Documents::Storage::Memory : Documents::Storage::Disk);
     statistics_ = std::make_unique<Statistics>(*documents_);
     documents_->claimFiles({soundSettingFile});
     std::string lockMessage;

@@ -20,7 +20,6 @@
 #include "platform/file_ops.h"
 #include "platform/persistent_storage.h"
 #include "platform/warnings.h"
-#include "runtime/trace.h"
 #include "platform/whole_file.h"
 
 namespace drift {
@@ -72,9 +71,9 @@ DocumentUpdate newestOnly(const DocumentUpdate& update) {
 
 }  // namespace
 
-Documents::Documents(std::string dir, Trace* trace, Storage storage, FileOps* ops)
+Documents::Documents(std::string dir, WriteObserver writes, Storage storage, FileOps* ops)
     : dir_(std::move(dir)),
-      trace_(trace),
+      observer_(std::move(writes)),
       storage_(storage),
       ops_(ops ? *ops : FileOps::system()),
       warn_([](const std::string& line) { drift::warn(line); }) {
@@ -386,7 +385,7 @@ Documents::Update::~Update() {
 }
 
 bool Documents::replace(const std::string& file, const std::string& text) {
-    // A write that cannot be made at all is refused here; it is still traced, in its place.
+    // A write that cannot be made at all is refused here; the observer is still told, in its place.
     const bool refused = !isPlainName(file) || (dir_.empty() && storage_ == Storage::Disk) ||
                          (storage_ == Storage::Disk && unreadable(file));
     {
@@ -423,11 +422,7 @@ bool Documents::commit(const std::vector<Write>& writes) {
     for (const Write& w : writes) {
         const bool written = !w.refused && !failed.count(w.file);
         ok = ok && written;
-        if (trace_) {
-            nlohmann::json fields = {{"file", w.file}, {"text", w.text}};
-            if (!written) fields["ok"] = false;
-            trace_->emit("write", std::move(fields));
-        }
+        if (observer_) observer_(w.file, w.text, written);
     }
     return ok;
 }

@@ -13,7 +13,6 @@
 namespace drift {
 
 class FileOps;
-class Trace;
 
 /// What reading one file of the documents directory found.
 struct DocumentRead {
@@ -63,6 +62,10 @@ public:
 /// Safe to use from more than one thread; updates reach the disk one at a time.
 class Documents {
 public:
+    /// Told of every write when its update ends: the file, the text and whether it was saved (or,
+    /// with a write queue, taken).
+    using WriteObserver = std::function<void(const std::string& file, const std::string& text, bool ok)>;
+
     /// Reads stop after this many bytes: the game only ever writes a few bytes to a file.
     static constexpr std::size_t maxReadBytes = std::size_t{1024} * 1024;
     /// The journal of an update under way, inside the directory.
@@ -81,9 +84,9 @@ public:
 
     /// dir is created (with its parents) by lock(), or on the first write when nothing locks it;
     /// an empty dir means there is no documents directory (reads give nothing, writes fail).
-    /// trace may be null. ops makes the changes to the disk (null: the system calls themselves);
+    /// writes may be empty. ops makes the changes to the disk (null: the system calls themselves);
     /// it must outlive this object.
-    Documents(std::string dir, Trace* trace, Storage storage = Storage::Disk, FileOps* ops = nullptr);
+    Documents(std::string dir, WriteObserver writes, Storage storage = Storage::Disk, FileOps* ops = nullptr);
     ~Documents();
     Documents(const Documents&) = delete;
     Documents& operator=(const Documents&) = delete;
@@ -126,7 +129,7 @@ public:
     /// Update). Returns false when the write cannot be made (a name that is no plain name, no
     /// directory, a file that could not be read this run) or, outside an update and without a
     /// write queue, when it failed on the disk; the text is then still pending. Every write is
-    /// traced as a "write" event when its update ends; a failed one carries "ok": false.
+    /// told to the write observer when its update ends; a failed one with ok false.
     bool replace(const std::string& file, const std::string& text);
 
     /// Groups the writes made while it lives into one update, saved all or nothing when the
@@ -142,12 +145,12 @@ public:
         Documents& documents_;
     };
 
-    /// From now on updates are traced at once but their disk work is left to queue (null: back to
+    /// From now on updates are told to the observer at once but their disk work is left to queue (null: back to
     /// writing on the calling thread), and reads see the queue's newest pending text first.
     /// replace then returns true once the queue has the write; a later disk failure is said on the
     /// warning sink and kept pending. queue must outlive its use here.
     void setWriteQueue(WriteQueue* queue);
-    /// What an update does on disk, now, on the calling thread, without tracing: the writer that
+    /// What an update does on disk, now, on the calling thread, telling no observer: the writer that
     /// took an update calls this. Writes still pending from earlier failures go with it. False
     /// when any of its files could not be written.
     bool store(const DocumentUpdate& update);
@@ -191,7 +194,7 @@ private:
     std::string pathOf(const std::string& file) const;
 
     std::string dir_;
-    Trace* trace_;
+    WriteObserver observer_;
     Storage storage_;
     FileOps& ops_;
     enum class Access { NotOpened, Open, Closed };

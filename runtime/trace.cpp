@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/warnings.h"
 
@@ -46,6 +47,14 @@ void Trace::emit(const char* ev, nlohmann::json fields) {
 bool Trace::flush() {
     if (out_ && (std::fflush(out_) != 0 || std::ferror(out_))) failed();
     return error_.empty();
+}
+
+std::function<void(const std::string& file, const std::string& text, bool ok)> writeTracer(Trace& trace) {
+    return [&trace](const std::string& file, const std::string& text, bool ok) {
+        nlohmann::json fields = {{"file", file}, {"text", text}};
+        if (!ok) fields["ok"] = false;
+        trace.emit("write", std::move(fields));
+    };
 }
 
 }  // namespace drift

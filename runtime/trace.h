@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -40,5 +41,9 @@ private:
     std::FILE* out_ = nullptr;
     bool ownsFile_ = false;
 };
+
+/// Traces each write of a file as a "write" event with its file and text; a write that failed
+/// carries "ok": false. Given to the documents directory as its write observer.
+std::function<void(const std::string& file, const std::string& text, bool ok)> writeTracer(Trace& trace);
 
 }  // namespace drift

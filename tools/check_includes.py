@@ -4,13 +4,12 @@
     program/ -> autoplay/ -> app/ -> screens/ -> level/ -> scene/ -> stats/ -> runtime/ -> platform/
 
 Each folder may include its own headers and those of the folders to its right (screens/ may skip
-level/, and so on); platform/ includes nothing of the game (but for the runtime/ headers that the
-TEMPORARY table below still allows it). program/ is the one place that knows everything: it
-chooses what drives the game. No folder but platform/ includes an SDL header: the scenes and the
-rest of the game reach SDL through platform/'s own interfaces. The folders desktop/, web/ and
-headless/ (inside platform/, and program/) are the variants one build picks from: a variant's
-headers are included by that variant alone. No two files include each other, however long the way round. Names every
-offending line (and every loop) and fails.
+level/, and so on); platform/ includes nothing of the game. program/ is the one place that knows
+everything: it chooses what drives the game. No folder but platform/ includes an SDL header: the
+scenes and the rest of the game reach SDL through platform/'s own interfaces. The folders desktop/,
+web/ and headless/ (inside platform/, and program/) are the variants one build picks from: a
+variant's headers are included by that variant alone. No two files include each other, however
+long the way round. Names every offending line (and every loop) and fails.
 """
 import pathlib
 import re
@@ -21,10 +20,6 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 ORDER = ["program", "autoplay", "app", "screens", "level", "scene", "stats", "runtime", "platform"]
 ALLOWED = {folder: set(ORDER[index:]) for index, folder in enumerate(ORDER)}
-# Platform adapters that still draw or move runtime objects; each is to be cut loose.
-TEMPORARY = {"platform": {"runtime"}}
-for folder, extra in TEMPORARY.items():
-    ALLOWED[folder] |= extra
 NO_SDL = set(ALLOWED) - {"platform"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')

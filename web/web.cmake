@@ -66,7 +66,7 @@ add_custom_target(driftblock-data DEPENDS ${CMAKE_BINARY_DIR}/driftblock.data.st
 # The folder of static files that any web server can host: site/.
 set(web_site ${CMAKE_BINARY_DIR}/site)
 add_executable(driftblock ${PROGRAM_SOURCES})
-target_link_libraries(driftblock PRIVATE driftcore)
+target_link_libraries(driftblock PRIVATE driftcore driftdevices)
 set_target_properties(driftblock PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${web_site})
 add_dependencies(driftblock driftblock-data)
 target_link_options(driftblock PRIVATE ${web_link_common}
@@ -98,7 +98,7 @@ add_custom_command(TARGET driftblock POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${web_site}/index.html)
 
 add_executable(driftblock-node ${PROGRAM_SOURCES})
-target_link_libraries(driftblock-node PRIVATE driftcore)
+target_link_libraries(driftblock-node PRIVATE driftcore driftdevices)
 target_link_options(driftblock-node PRIVATE ${web_link_node})
 set_property(TARGET driftblock-node APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/node_environment.js)
 # Runs it as the desktop program runs: build/driftblock-node --headless --input FILE --trace -.

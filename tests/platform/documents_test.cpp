@@ -111,8 +111,8 @@ TEST_F(DocumentsTest, EveryWriteIsTracedAndAFailedOneSaysSo) {
     const fs::path tracePath = dir / "trace.jsonl";
     ASSERT_TRUE(trace.open(tracePath.string()));
     putFile(dir / "plain", "a regular file where a directory should be");
-    Documents good((dir / "docs").string(), &trace);
-    Documents bad((dir / "plain" / "docs").string(), &trace);
+    Documents good((dir / "docs").string(), writeTracer(trace));
+    Documents bad((dir / "plain" / "docs").string(), writeTracer(trace));
     EXPECT_TRUE(good.replace("bestPercent.txt", "62"));
     EXPECT_FALSE(bad.replace("bestPercent.txt", "63"));
     trace.flush();

@@ -73,7 +73,7 @@ TEST(SaveWriter, TracesAtOnceAndReadsTheNewestValueWhileItIsStillOnItsWay) {
     VirtualClock clock;
     Trace trace(clock);
     ASSERT_TRUE(trace.open((dir / "trace.jsonl").string()));
-    Documents documents((dir / "docs").string(), &trace);
+    Documents documents((dir / "docs").string(), writeTracer(trace));
     ASSERT_TRUE(documents.replace("bestPercent.txt", "10"));  // on disk before the writer starts
     GatedDisk disk(documents);
     {
