@@ -490,7 +490,7 @@ const ContentRenderer::TextTexture* ContentRenderer::text(const DrawItem& item) 
 }
 
 void ContentRenderer::dropUnusedTexts() {
-    // A text that changed (the percentage, say) leaves its old texture behind; keep only what
+    // A text that changed (a counter, say) leaves its old texture behind; keep only what
     // this frame drew.
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.lastFrame != frame_) {

@@ -1,5 +1,5 @@
 // Sine and cosine that give the same bits everywhere. C libraries differ in the last bit of sinf
-// and cosf on a fraction of a percent of inputs, and glibc even picks a different variant at run
+// and cosf on a small share of inputs, and glibc even picks a different variant at run
 // time on CPUs with fused multiply-add; Box2D turns every body's angle into a rotation with these
 // functions on every step, so one bit apart is enough for two builds to play different games.
 //

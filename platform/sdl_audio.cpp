@@ -17,14 +17,14 @@ namespace {
 
 constexpr int sampleRate = 44100;
 constexpr int outputChannels = 2;
-// A jump is the player's main feedback and must be heard at once: a press waits at most one buffer
-// (11.6 ms at 512 frames) for the mixer to start its sound, well inside 30 ms, where 1024 frames
-// gave up to 23 ms.
+// A short sound is often the only answer to a press and must be heard at once: it waits at most
+// one buffer (11.6 ms at 512 frames) for the mixer to start it, well inside 30 ms, where 1024
+// frames gave up to 23 ms.
 constexpr int chunkSamples = 512;
-// Enough mixing channels that a burst of jumps and moves never has to wait for a free one.
+// Enough mixing channels that a burst of short sounds never has to wait for a free one.
 constexpr int mixingChannels = 16;
-// Headroom: each sound file peaks near full scale, and the music with a jump and a move on top
-// of it (as play gives them several times a second) would pass it twice over. The music sits
+// Headroom: each sound file peaks near full scale, and the music with two short sounds on top
+// of it (as a game gives them several times a second) would pass it twice over. The music sits
 // 6 dB down as the background it is, the short sounds 3 dB down; the limiter catches the rare
 // peaks that still stack up.
 constexpr int musicVolume = MIX_MAX_VOLUME / 2;
