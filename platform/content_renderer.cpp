@@ -1,8 +1,6 @@
 #include "platform/content_renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +8,7 @@
 
 #include "platform/det_math.h"
 #include "platform/fonts.h"
+#include "platform/image_files.h"
 #include "platform/window.h"
 
 namespace drift {
@@ -251,7 +250,8 @@ const ContentRenderer::Image& ContentRenderer::imageEntry(const std::string& fil
     // A full path names its file as it is (a level's own picture); anything else is under assets/.
     const std::string path = !file.empty() && file.front() == '/' ? file : assetDir_ + "/" + file;
     Image entry;
-    if (SDL_Surface* surface = IMG_Load(path.c_str())) {
+    std::string error;
+    if (SDL_Surface* surface = readImageFile(path, error)) {
         entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         if (entry.texture) {
             SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
@@ -268,7 +268,7 @@ const ContentRenderer::Image& ContentRenderer::imageEntry(const std::string& fil
         }
         SDL_FreeSurface(surface);
     } else {
-        imageErrors_.push_back("cannot load image " + path + ": " + IMG_GetError());
+        imageErrors_.push_back(error);
     }
     // A failure is remembered too, so a broken file costs one attempt and not one per frame.
     return images_.emplace(file, entry).first->second;
@@ -472,16 +472,13 @@ const ContentRenderer::TextTexture* ContentRenderer::text(const DrawItem& item) 
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TextTexture entry;
-        if (TTF_Font* font = fonts_.font(item.fontSize)) {
-            const SDL_Color color{std::get<2>(key), std::get<3>(key), std::get<4>(key), 255};
-            if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, item.text->c_str(), color)) {
-                entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-                // The font is opened at twice its size: half the pixels are one content unit.
-                entry.width = surface->w / 2.0f;
-                entry.height = surface->h / 2.0f;
-                SDL_FreeSurface(surface);
-                if (entry.texture) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-            }
+        if (SDL_Surface* surface =
+                fonts_.render(*item.text, item.fontSize, std::get<2>(key), std::get<3>(key), std::get<4>(key))) {
+            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            entry.width = surface->w / Fonts::pixelsPerUnit;
+            entry.height = surface->h / Fonts::pixelsPerUnit;
+            SDL_FreeSurface(surface);
+            if (entry.texture) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
         }
         it = texts_.emplace(std::move(key), entry).first;
     }
@@ -591,8 +588,8 @@ Status saveScreenshot(const FrameContent& frame, const std::string& assetDir, co
     if (!imageErrors.empty()) {
         // A picture with an image missing is not the frame that was asked for.
         saved = Status::failure(imageErrors.front());
-    } else if (IMG_SavePNG(surface, file.c_str()) != 0) {
-        saved = Status::failure("cannot write " + file + ": " + IMG_GetError());
+    } else {
+        saved = writePngFile(surface, file);
     }
     SDL_FreeSurface(surface);
     return saved;

@@ -23,8 +23,7 @@ Status Fonts::open(const std::string& path) {
 _TTF_Font* Fonts::font(int size) const {
     auto it = fonts_.find(size);
     if (it != fonts_.end()) return it->second;
-    // Fonts are opened at twice their size so text stays sharp at the window's usual scale of 2.
-    TTF_Font* font = TTF_OpenFont(path_.c_str(), size * 2);
+    TTF_Font* font = TTF_OpenFont(path_.c_str(), size * static_cast<int>(pixelsPerUnit));
     fonts_[size] = font;
     return font;
 }
@@ -35,9 +34,15 @@ void Fonts::measure(const std::string& text, int fontSize, float& width, float& 
     if (!f || text.empty()) return;
     int w = 0, h = 0;
     if (TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0) {
-        width = w / 2.0f;
-        height = h / 2.0f;
+        width = w / pixelsPerUnit;
+        height = h / pixelsPerUnit;
     }
+}
+
+SDL_Surface* Fonts::render(const std::string& text, int fontSize, uint8_t red, uint8_t green, uint8_t blue) const {
+    TTF_Font* f = font(fontSize);
+    if (!f || text.empty()) return nullptr;
+    return TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{red, green, blue, 255});
 }
 
 }  // namespace drift

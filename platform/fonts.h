@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -6,6 +7,7 @@
 #include "platform/result.h"
 
 struct _TTF_Font;
+struct SDL_Surface;
 
 namespace drift {
 
@@ -27,13 +29,22 @@ public:
     Status open(const std::string& path);
     const std::string& path() const { return path_; }
 
-    /// The font at a size, opened on first use; null when it cannot be opened.
-    _TTF_Font* font(int size) const;
+    /// Pixels of a rendered text per content unit: fonts are opened at twice their size, so text
+    /// stays sharp at the window's usual scale of 2.
+    static constexpr float pixelsPerUnit = 2;
+
     /// The size a text takes in the font at fontSize, in content units; 0 x 0 when it cannot be
     /// measured.
     void measure(const std::string& text, int fontSize, float& width, float& height) const;
+    /// The text drawn in the font at fontSize, in the colour (0 to 255 each), on a transparent
+    /// ground, pixelsPerUnit pixels to a content unit: a new surface that the caller frees; null
+    /// when the font or the text cannot be drawn.
+    SDL_Surface* render(const std::string& text, int fontSize, uint8_t red, uint8_t green, uint8_t blue) const;
 
 private:
+    /// The font at a size, opened on first use; null when it cannot be opened.
+    _TTF_Font* font(int size) const;
+
     std::string path_;
     mutable std::map<int, _TTF_Font*> fonts_;
     bool ttfStarted_ = false;

@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +18,7 @@
 #include "platform/content_renderer.h"
 #include "platform/cursor_hider.h"
 #include "platform/destroyed_window.h"
+#include "platform/image_files.h"
 #include "platform/warnings.h"
 #include "platform/window.h"
 
@@ -353,7 +353,8 @@ private:
 
     void setIcon() {
         if (options_.iconFile.empty()) return;
-        SDL_Surface* icon = IMG_Load((assetDir_ + "/" + options_.iconFile).c_str());
+        std::string error;
+        SDL_Surface* icon = readImageFile(assetDir_ + "/" + options_.iconFile, error);
         if (!icon) return;  // a window without an icon still plays
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
