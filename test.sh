@@ -38,6 +38,7 @@ build_and_test() {
 stage "install deps" tools/install_deps.sh
 stage "format check" tools/check_format.sh
 stage "include directions" tools/check_includes.py
+stage "platform knows no game" tools/check_platform_words.py
 stage "GCC build and tests" build_and_test build -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DDRIFTBLOCK_BENCH=ON
 stage "Clang ASan+UBSan build and tests" build_and_test build-clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -548,7 +548,7 @@ private:
     // The game takes one touch at a time: whichever of mouse, finger or a press (key or controller)
     // goes down first owns the touch until it comes up, and the others are ignored meanwhile.
     // Where every finger is a touch of its own (a phone's browser), further fingers join the
-    // fingers already down, so two thumbs on two panels give two pushes; the mouse, keys and
+    // fingers already down, so two thumbs down at once give two touches; the mouse, keys and
     // controllers still wait until the last finger is up.
     void handle(const SDL_Event& event, std::vector<InputEvent>& events) {
         switch (event.type) {

@@ -129,7 +129,7 @@ public:
 };
 
 /// Whether this build takes every finger as a touch of its own: in a phone's browser two thumbs
-/// on two panels are two touches; on the desktop one finger at a time holds the touch.
+/// down at once are two touches; on the desktop one finger at a time holds the touch.
 bool everyFingerIsATouch();
 
 /// Whether the window asks its GL driver for its name, so as to leave a driver that draws on the
