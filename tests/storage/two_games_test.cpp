@@ -98,7 +98,15 @@ TEST(TwoGames, ADataDirectoryDeletedUnderARunningGameStopsItsSavingWithOneMessag
     fs::create_directories(data);
     WindowedGame first(work, data);
     ASSERT_TRUE(heldByAnother(data)) << readAll(first.output);
-    fs::remove_all(data);
+    // The game may write a file into the folder while it is being removed, so removal is tried
+    // again until the folder is gone.
+    std::error_code removing;
+    for (int tries = 0; tries < 100; ++tries) {
+        fs::remove_all(data, removing);
+        if (!fs::exists(data)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(fs::exists(data)) << removing.message();
     // The next save finds the directory gone; the saves after it (the second attempt's, 5.6 s of
     // play later) must say nothing more.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
