@@ -35,5 +35,6 @@ export CCACHE_DIR="${DRIFTBLOCK_ARM64_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/dri
 # Hits across clones at other paths: paths inside the source folder are hashed relative to it.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=2G
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=tools/cross/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DBUILD_TESTING=ON -DDRIFTBLOCK_WERROR=ON -DDRIFTBLOCK_BOX2D="$box2d" >/dev/null
+    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DBUILD_TESTING=ON -DDRIFTBLOCK_WERROR=ON -DDRIFTBLOCK_BOX2D="$box2d" \
+    -DDRIFTBLOCK_LEAN_PLANNER=OFF >/dev/null
 cmake --build "$build" --target driftblock test_det_math -j"$(nproc)"
